@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +17,10 @@ struct run_result {
 };
 
 run_result run_driver(const std::string& input) {
-    const std::string path = ::testing::TempDir() + "driver_input.jsonl";
+    // Tests may run in parallel processes: one input file each.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = ::testing::TempDir() + "driver_input_" + test->name() + "_" +
+                             std::to_string(getpid()) + ".jsonl";
     std::ofstream(path, std::ios::binary) << input;
     const std::string command = std::string("'") + SUBMIT_FORM_DRIVER + "' < '" + path + "'";
     FILE* pipe = popen(command.c_str(), "r");
@@ -30,6 +34,7 @@ run_result run_driver(const std::string& input) {
         output.append(buffer, n);
     }
     const int status = pclose(pipe);
+    std::remove(path.c_str());
     return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 

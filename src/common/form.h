@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "common/platform.h"
+
+namespace kestrane {
+
+class form_slot;
+
+// A window of the program: Load runs on_load before the window is first seen;
+// every close request, from the program or the window system, runs on_unload
+// with a cancel flag, and a window that is not cancelled is destroyed.
+class form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit form(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+
+    // While the program ends, windows close without their Unload events.
+    static void begin_program_end();
+    static bool program_ending();
+
+    // The first step of every Load handler: centred across the screen from
+    // the window's outer size, then moved down by offset twips.
+    void center_on_screen(platform& os, float offset_twips);
+
+    // The window's outer size in pixels: the client area with whatever menu
+    // bar, title bar and border surround it.
+    QSize outer_size() const;
+
+protected:
+    virtual void on_load() {}
+    // Set cancel to -1 to keep the window.
+    virtual void on_unload(std::int16_t& cancel) { (void)cancel; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class form_slot;
+    form_slot* slot_ = nullptr;
+    bool unloaded_ = false;
+};
+
+// The one instance of a window class. Show loads the window when it is not
+// loaded; a loaded window raises no second Load.
+class form_slot {
+public:
+    using factory = std::function<form*()>;
+
+    form_slot() = default;
+    explicit form_slot(factory make) : make_(std::move(make)) {}
+    form_slot(const form_slot&) = delete;
+    form_slot& operator=(const form_slot&) = delete;
+    ~form_slot();
+
+    void set_factory(factory make) { make_ = std::move(make); }
+
+    // Creates the window hidden and runs its Load handler; a loaded window is
+    // returned as it is.
+    form* Load();
+    // Loads when needed, then shows modeless and brings to the front.
+    void Show();
+    // Invisible, still loaded with its place and contents.
+    void Hide();
+    // Runs the Unload handler; true when the window is gone.
+    bool Unload();
+
+    bool loaded() const { return !instance_.isNull(); }
+    form* instance() const { return instance_.data(); }
+
+    template <typename window>
+    window* as() const {
+        return qobject_cast<window*>(instance_.data());
+    }
+
+private:
+    friend class form;
+    void forget(form* window);
+
+    factory make_;
+    QPointer<form> instance_;
+};
+
+}  // namespace kestrane

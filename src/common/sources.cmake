@@ -1,0 +1,3 @@
+target_sources(kestrane_ui PRIVATE
+  common/form.cpp
+)

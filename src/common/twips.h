@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <cmath>
+
+#include "common/platform.h"
+
+namespace kestrane {
+
+// Window definitions are in twips; 15 make one logical pixel.
+inline int to_pixels(float twips) { return static_cast<int>(std::lround(twips / twips_per_pixel)); }
+
+inline QRect twips_rect(int left, int top, int width, int height) {
+    return {to_pixels(static_cast<float>(left)), to_pixels(static_cast<float>(top)),
+            to_pixels(static_cast<float>(width)), to_pixels(static_cast<float>(height))};
+}
+
+inline QSize twips_to_size(int width, int height) {
+    return {to_pixels(static_cast<float>(width)), to_pixels(static_cast<float>(height))};
+}
+
+inline float to_twips(int pixels) { return static_cast<float>(pixels * twips_per_pixel); }
+
+struct twips_point {
+    float left = 0.0F;
+    float top = 0.0F;
+};
+
+// Where a window goes when it loads: centred across the screen and moved down
+// by the offset, all in twips and single precision, from the outer size. The
+// offset is added after halving; nothing is rounded or clamped to the screen.
+inline twips_point center_on_screen(twips_size screen, twips_size outer, float offset) {
+    const float left = (screen.width - outer.width) / 2.0F;
+    const float top = offset + (screen.height - outer.height) / 2.0F;
+    return {left, top};
+}
+
+}  // namespace kestrane

@@ -1,0 +1,3 @@
+target_sources(kestrane_ui PRIVATE
+  guidance/guidance_messages.cpp
+)

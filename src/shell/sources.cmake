@@ -1,0 +1,3 @@
+target_sources(kestrane_ui PRIVATE
+  shell/confirm_quit.cpp
+)
