@@ -10,10 +10,10 @@ packages=(
   # sanitizer build and fuzzing
   clang libclang-rt-14-dev
   # windows, printing and fonts
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   # window and print tests
-  xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils
+  xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils python3
   cups cups-client cups-bsd printer-driver-cups-pdf
 )
 

@@ -32,17 +32,32 @@ public:
     // bar, title bar and border surround it.
     QSize outer_size() const;
 
+    // Whether the window has a taskbar entry (it has one unless told
+    // otherwise). Set before the window is shown.
+    void set_taskbar_entry(bool shown) { taskbar_entry_ = shown; }
+
 protected:
     virtual void on_load() {}
     // Set cancel to -1 to keep the window.
     virtual void on_unload(std::int16_t& cancel) { (void)cancel; }
 
     void closeEvent(QCloseEvent* event) override;
+    // Subclasses that handle events here must pass them on to this one.
+    bool event(QEvent* event) override;
 
 private:
     friend class form_slot;
+    void place(platform& os, float offset_twips);
+    void leave_out_of_taskbar();
+    void hand_on_activation();
+
     form_slot* slot_ = nullptr;
     bool unloaded_ = false;
+    bool taskbar_entry_ = true;
+    // Set from a placement made before the window manager's frame was known.
+    platform* placed_by_ = nullptr;
+    float placed_offset_ = 0.0F;
+    QPoint placed_at_;
 };
 
 // The one instance of a window class. Show loads the window when it is not

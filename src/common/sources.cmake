@@ -1,3 +1,11 @@
 target_sources(kestrane_ui PRIVATE
+  common/fonts.cpp
   common/form.cpp
+  common/printer.cpp
+  common/qt_platform.cpp
 )
+
+# The taskbar hint is written straight to the X server.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(kestrane_ui PRIVATE PkgConfig::XCB)

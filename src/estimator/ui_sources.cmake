@@ -1,2 +1,3 @@
 target_sources(kestrane_ui PRIVATE
+  estimator/admission_form.cpp
 )

@@ -48,14 +48,15 @@ QString best_tips_prompt() {
         "3). Study for the SATII exams.  The SATII exams are achievement tests that you can definitely study for.  "
         "For every 30 points you can increase your average SATII score your probability of admission increases by "
         "about 50%!");
-    const QString tip4 = QStringLiteral(
-        "4). Study for the SAT exams. Improve by 30 points to increase your admission chances by 50%.");
+    const QString tip4 =
+        QStringLiteral("4). Study for the SAT exams. Improve by 30 points to increase your admission chances by 50%.");
     const QString between = QStringLiteral("\r\r");
     return tip1 + between + tip2 + between + tip3 + between + tip4;
 }
 
 void show_primary_guidance(platform& os) {
-    os.show_message_box(primary_help_text(), style_ok_information, QStringLiteral("Primary, Saftey, and Reach Schools help"));
+    os.show_message_box(primary_help_text(), style_ok_information,
+                        QStringLiteral("Primary, Saftey, and Reach Schools help"));
 }
 
 void show_best_tips(platform& os) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/platform.h"
+#include "common/printer.h"
+
+namespace kestrane {
+
+// The platform the program runs on: Qt's message boxes, screen and fonts, and
+// the printer.
+class qt_platform : public platform {
+public:
+    // Prints on the system's default printer.
+    qt_platform();
+    // Prints on the printers that make_printer makes.
+    explicit qt_platform(line_printer::printer_factory make_printer);
+
+    int show_message_box(const QString& prompt, int style, const QString& title) override;
+
+    void print_line(const QString& text) override;
+    void print_empty_line() override;
+    void EndDoc() override;
+
+    twips_size screen_size() override;
+
+    void end_program() override;
+
+    float text_width(const QString& text, const QFont& font) override;
+
+private:
+    line_printer printer_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/form.h"
+#include "common/program.h"
+#include "estimator/submit_form.h"
+
+namespace kestrane {
+
+// A multi-line text box whose lines end in CR LF: each CR LF shows as one
+// line break, and text() gives the box's text, the user's edits included,
+// with CR LF line ends.
+class multi_line_box : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit multi_line_box(QWidget* parent);
+
+    void set_text(const QString& text);
+    QString text() const;
+};
+
+// The main window: the profile, "Submit Form", the results and the menus.
+//
+// The three option buttons are the group Option1: each is named "Option1" and
+// carries its index (0 to 2) in the property "index".
+class admission_form : public form {
+    Q_OBJECT
+
+public:
+    explicit admission_form(program& app);
+
+    // Puts the list of the selected category into the category box.
+    void show_category_list();
+
+protected:
+    void on_load() override;
+    void on_unload(std::int16_t& cancel) override;
+
+private:
+    void build_controls(QWidget* client);
+    void build_menus(QMenuBar* bar);
+    void connect_handlers();
+
+    void Command1_Click();
+    void carry_out(const submit_effect& effect);
+    void print_all_menu_Click();
+    void print_primary_menu_Click();
+
+    program& app_;
+
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text21 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QLineEdit* Text7 = nullptr;
+    QLineEdit* Text8 = nullptr;
+    QLineEdit* Text12 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text9 = nullptr;
+    multi_line_box* Text13 = nullptr;
+    multi_line_box* Text10 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    std::array<QRadioButton*, 3> Option1{};
+    QButtonGroup* Option1_group = nullptr;
+
+    QAction* print_all_menu = nullptr;
+    QAction* print_primary_menu = nullptr;
+    QAction* exit_menu = nullptr;
+    QAction* about_menu = nullptr;
+    QAction* class_menu = nullptr;
+    QAction* sat_menu = nullptr;
+    QAction* extra_menu = nullptr;
+    QAction* primary_menu = nullptr;
+    QAction* best_menu = nullptr;
+    QAction* selective_menu = nullptr;
+
+    // The band lists of the last press whose checks passed.
+    QString primary_list;
+    QString safety_list;
+    QString reach_list;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,32 @@
+// Kestrane: estimates a high-school student's chances of admission to 153
+// colleges. The splash window comes first; the program ends only through the
+// goodbye window or the large-fonts warning.
+#include <QApplication>
+#include <QIcon>
+
+#include "common/fonts.h"
+#include "common/form.h"
+#include "common/program.h"
+#include "common/qt_platform.h"
+#include "shell/install_windows.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    kestrane::install_fonts();
+    // Closing the main window leaves the goodbye window; nothing but
+    // end_program ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(":/kestrane/kestrane.ico"));
+
+    kestrane::qt_platform os;
+    kestrane::program app(os);
+    kestrane::install_windows(app);
+
+    // The splash window's Load handler may end the program before anything
+    // is shown; there is then no event loop to run.
+    app.startup_form.Show();
+    if (kestrane::form::program_ending()) {
+        return 0;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,594 @@
+"""What the end-to-end runs share: a private X display with openbox, a private
+CUPS server with a cups-pdf queue, the program's process, xdotool, screenshots,
+reading back what was printed, and a failure report that says what was on the
+screen.
+
+Every wait polls with a deadline. Every process started here is stopped when
+the run ends, also on failure, and dies with the test if the test is killed."""
+
+import argparse
+import collections
+import ctypes
+import html
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from pathlib import Path
+
+SCREEN_WIDTH = 1024
+SCREEN_HEIGHT = 768
+TWIPS_PER_PIXEL = 15
+
+
+class StepFailed(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout, interval=0.05, watch=None):
+    """Polls probe() until it gives something true and returns that. Fails at
+    once if the process watch ends meanwhile."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if watch is not None and watch.poll() is not None:
+            raise StepFailed(f"the program ended with status {watch.returncode} while waiting for {what}")
+        if time.monotonic() >= deadline:
+            raise StepFailed(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def _die_with_parent():
+    # A test killed by CTest's timeout takes its servers with it.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+class Run:
+    """One test run: its temp folder, its processes, its screenshots and the
+    step it is at, for the failure report."""
+
+    def __init__(self, name, screenshot_dir):
+        self.name = name
+        self.step = "setting up"
+        # Under /tmp: Debian's AppArmor profile for cupsd lets it use files
+        # there, not in an arbitrary TMPDIR.
+        self.temp = Path(tempfile.mkdtemp(prefix=f"kestrane-e2e-{name}-", dir="/tmp"))
+        # CUPS filters run as lp and must reach the spool below.
+        self.temp.chmod(0o755)
+        self.screenshot_dir = Path(screenshot_dir)
+        self.screenshot_dir.mkdir(parents=True, exist_ok=True)
+        for old in self.screenshot_dir.glob(f"{name}-*"):
+            old.unlink()
+        self.last_screenshot = None
+        self.screenshot_count = 0
+        self.processes = []
+        self.program = None
+        self.cleanups = []
+        self.reporters = []
+        self.started = time.monotonic()
+        # Nothing of the caller's display, print server or Qt settings.
+        ignored = ("DISPLAY", "XAUTHORITY", "CUPS_SERVER", "CUPS_USER", "PRINTER", "LPDEST")
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith("QT_") and k not in ignored}
+        for folder in ("runtime", "config", "cache", "data"):
+            (self.temp / folder).mkdir(mode=0o700)
+        self.env.update({
+            "XDG_RUNTIME_DIR": str(self.temp / "runtime"),
+            "XDG_CONFIG_HOME": str(self.temp / "config"),
+            "XDG_CACHE_HOME": str(self.temp / "cache"),
+            "XDG_DATA_HOME": str(self.temp / "data"),
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        })
+
+    def elapsed(self):
+        return time.monotonic() - self.started
+
+    def begin(self, step):
+        self.step = step
+        print(f"[{self.elapsed():6.2f} s] {step}", flush=True)
+
+    def start(self, label, argv, env=None, pass_fds=()):
+        log = open(self.temp / f"{label}.log", "wb")
+        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                   stderr=subprocess.STDOUT, pass_fds=pass_fds, start_new_session=True,
+                                   preexec_fn=_die_with_parent)
+        log.close()
+        self.processes.append((label, process))
+        return process
+
+    def start_program(self, binary, env=None):
+        self.program = self.start("kestrane", [binary], env=env)
+        return self.program
+
+    def log_tail(self, label, lines=15):
+        path = self.temp / f"{label}.log"
+        if not path.exists():
+            return ""
+        return "\n".join(path.read_text(errors="replace").splitlines()[-lines:])
+
+    def command(self, argv, input=None, check=True, timeout=30):
+        done = subprocess.run(argv, env=self.env, input=input, capture_output=True, text=True, timeout=timeout)
+        if check and done.returncode != 0:
+            raise StepFailed(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
+        return done.stdout
+
+    def screenshot(self, what):
+        self.screenshot_count += 1
+        path = self.screenshot_dir / f"{self.name}-{self.screenshot_count:02d}-{what}.png"
+        self.command(["import", "-window", "root", str(path)])
+        self.last_screenshot = path
+        return path
+
+    def stop_processes(self):
+        for label, process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
+        self.processes.clear()
+
+    def finish(self):
+        self.stop_processes()
+        for cleanup in reversed(self.cleanups):
+            try:
+                cleanup()
+            except OSError as error:
+                print(f"cleanup: {error}", file=sys.stderr)
+        shutil.rmtree(self.temp, ignore_errors=True)
+
+    def report_failure(self, error):
+        print(f"\nFAILED at step: {self.step}\n  {error}", flush=True)
+        if self.processes and any(label == "Xvfb" and p.poll() is None for label, p in self.processes):
+            try:
+                print("Windows on the screen:")
+                for line in describe_windows(self):
+                    print("  " + line)
+                print(f"Screenshot of the failure: {self.screenshot('failure')}")
+            except Exception as report_error:  # the report must not hide the failure
+                print(f"  (could not read the screen: {report_error})")
+        elif self.last_screenshot:
+            print(f"Last screenshot: {self.last_screenshot}")
+        for reporter in self.reporters:
+            try:
+                reporter()
+            except Exception as report_error:
+                print(f"  (report failed: {report_error})")
+        for label, _ in self.processes:
+            tail = self.log_tail(label)
+            if tail:
+                print(f"--- {label} output (last lines) ---\n{tail}")
+
+
+def main(name, body):
+    """Runs body(run, arguments) and turns every failure into a report and
+    exit status 1."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--driver")
+    parser.add_argument("--screenshots", required=True)
+    arguments = parser.parse_args()
+
+    def terminated(signum, frame):
+        raise StepFailed(f"terminated by signal {signum}")
+
+    signal.signal(signal.SIGTERM, terminated)
+    signal.signal(signal.SIGHUP, terminated)
+    run = Run(name, arguments.screenshots)
+    status = 1
+    try:
+        body(run, arguments)
+        status = 0
+        print(f"[{run.elapsed():6.2f} s] passed; screenshots in {run.screenshot_dir}", flush=True)
+    except StepFailed as error:
+        run.report_failure(error)
+    except (Exception, KeyboardInterrupt) as error:
+        run.report_failure("".join(traceback.format_exception(error)).rstrip())
+    finally:
+        run.finish()
+    return status
+
+
+# ---------------------------------------------------------------- the display
+
+def start_display(run, dpi):
+    """Xvfb on a free display number, with openbox as the window manager."""
+    read_end, write_end = os.pipe()
+    xvfb = run.start("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                              f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-dpi", str(dpi), "-nolisten", "tcp", "-noreset"],
+                     pass_fds=(write_end,))
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or xvfb.poll() is not None:
+            raise StepFailed("Xvfb did not report a display number:\n" + run.log_tail("Xvfb"))
+        if select.select([read_end], [], [], min(remaining, 0.2))[0]:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise StepFailed("Xvfb closed the display pipe:\n" + run.log_tail("Xvfb"))
+            number += chunk
+    os.close(read_end)
+    run.env["DISPLAY"] = f":{number.decode().strip()}"
+
+    run.start("openbox", ["openbox", "--sm-disable"])
+    wait_for("openbox to manage the screen",
+             lambda: "window id" in run.command(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), 20)
+
+
+def find_windows(run, name=None, pid=None, visible=True):
+    """Window ids that match every criterion given (name is a regular
+    expression, matched without regard to case)."""
+    argv = ["xdotool", "search", "--all"]
+    if visible:
+        argv.append("--onlyvisible")
+    if pid is not None:
+        argv += ["--pid", str(pid)]
+    argv += ["--name", name if name is not None else ""]
+    done = subprocess.run(argv, env=run.env, capture_output=True, text=True, timeout=20)
+    return [int(line) for line in done.stdout.split()]
+
+
+def find_window_named(run, title, pid):
+    """The program's visible windows whose title is exactly title."""
+    pattern = "^" + re.sub(r"([.\[\](){}*+?|^$\\])", r"\\\1", title) + "$"
+    return [w for w in find_windows(run, pattern, pid) if window_name(run, w) == title]
+
+
+def window_name(run, window):
+    done = subprocess.run(["xdotool", "getwindowname", str(window)], env=run.env, capture_output=True, text=True,
+                          timeout=20)
+    return done.stdout.rstrip("\n") if done.returncode == 0 else None
+
+
+Geometry = collections.namedtuple("Geometry", "x y width height frame_left frame_right frame_top frame_bottom")
+
+
+def geometry(run, window):
+    """The window's place on the screen and its size, and the frame that the
+    window manager draws around it."""
+    info = run.command(["xwininfo", "-id", str(window)])
+    values = {}
+    for key, pattern in (("x", r"Absolute upper-left X:\s+(-?\d+)"), ("y", r"Absolute upper-left Y:\s+(-?\d+)"),
+                         ("width", r"Width:\s+(\d+)"), ("height", r"Height:\s+(\d+)")):
+        match = re.search(pattern, info)
+        if not match:
+            raise StepFailed(f"xwininfo gave no {key} for window {window}")
+        values[key] = int(match[1])
+    extents = run.command(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], check=False)
+    match = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", extents)
+    frame = [int(v) for v in match.groups()] if match else [0, 0, 0, 0]
+    return Geometry(values["x"], values["y"], values["width"], values["height"], *frame)
+
+
+def check_buttons(run, what, window, minimize, taskbar):
+    """The window asks for a minimize button only when minimize is true and
+    never for a maximize button (in its Motif hints: openbox offers
+    minimizing whatever a window asks), cannot be maximized or resized, and
+    has a taskbar entry only when taskbar is true."""
+    hints = run.command(["xprop", "-id", str(window), "_MOTIF_WM_HINTS"], check=False)
+    actions = run.command(["xprop", "-id", str(window), "_NET_WM_ALLOWED_ACTIONS"], check=False)
+    states = run.command(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
+    faults = []
+    fields = [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", hints)]
+    if len(fields) < 3:
+        faults.append("no Motif hints")
+    else:
+        flags, functions, decorations = fields[:3]
+        has_functions, has_decorations = flags & 1, flags & 2
+        all_functions, all_decorations = functions & 1, decorations & 1
+
+        def asked(function_bit, decoration_bit):
+            by_functions = not has_functions or bool(functions & function_bit) != bool(all_functions)
+            by_decorations = not has_decorations or bool(decorations & decoration_bit) != bool(all_decorations)
+            return by_functions and by_decorations
+
+        if asked(0x08, 0x20) != minimize:
+            faults.append("asks for a minimize button" if not minimize else "asks for no minimize button")
+        if asked(0x10, 0x40):
+            faults.append("asks for a maximize button")
+    faults += [f"allows {action}" for action in ("MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE")
+               if f"_NET_WM_ACTION_{action}" in actions]
+    if ("_NET_WM_STATE_SKIP_TASKBAR" not in states) != taskbar:
+        faults.append("has a taskbar entry" if not taskbar else "has no taskbar entry")
+    if faults:
+        raise StepFailed(f"{what}: {', '.join(faults)} ({hints.strip()}; {actions.strip()}; {states.strip()})")
+
+
+def try_geometry(run, window):
+    """As geometry(), or None for a window that has gone meanwhile."""
+    try:
+        return geometry(run, window)
+    except StepFailed:
+        return None
+
+
+def describe_windows(run):
+    """The visible windows of the program, and any other window with a name
+    (the window manager's own frames have none)."""
+    program = set(find_windows(run, pid=run.program.pid)) if run.program else set()
+    lines = []
+    for window in find_windows(run):
+        name = window_name(run, window)
+        if window not in program and not name:
+            continue
+        g = try_geometry(run, window)
+        if g is None:
+            continue
+        owner = "program" if window in program else "other"
+        lines.append(f"{window} ({owner}): {name!r} at {g.x},{g.y} size {g.width}x{g.height}, "
+                     f"frame left {g.frame_left} right {g.frame_right} top {g.frame_top} bottom {g.frame_bottom}")
+    return lines or ["(no visible window)"]
+
+
+def check_centred(what, g, width, height, offset_twips, outer_height_above=0):
+    """The window's client size is width x height pixels (height measured from
+    outer_height_above pixels below the top of the X window, for a menu bar),
+    and its outer frame sits centred across the screen and offset_twips below
+    the screen's vertical centre, within 2 pixels."""
+    if (g.width, g.height - outer_height_above) != (width, height):
+        raise StepFailed(f"{what}: client area {g.width}x{g.height - outer_height_above}, expected {width}x{height}")
+    outer_left = g.x - g.frame_left
+    outer_top = g.y - g.frame_top
+    outer_width = g.width + g.frame_left + g.frame_right
+    outer_height = g.height + g.frame_top + g.frame_bottom
+    left = (SCREEN_WIDTH - outer_width) / 2
+    top = (SCREEN_HEIGHT - outer_height) / 2 + offset_twips / TWIPS_PER_PIXEL
+    if abs(outer_left - left) > 2 or abs(outer_top - top) > 2:
+        raise StepFailed(f"{what}: outer frame {outer_width}x{outer_height} at {outer_left},{outer_top}, "
+                         f"expected at {left:.2f},{top:.2f} (within 2 px)")
+
+
+def activate(run, window):
+    run.command(["xdotool", "windowactivate", "--sync", str(window)])
+
+
+def click_at(run, x, y):
+    run.command(["xdotool", "mousemove", "--sync", str(round(x)), str(round(y)), "click", "1"])
+
+
+def grey_image(run, x, y, width, height):
+    """The screen's pixels in a rectangle, as rows of grey levels."""
+    data = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                           "-colorspace", "gray", "-depth", "8", "pgm:-"],
+                          env=run.env, capture_output=True, timeout=30, check=True).stdout
+    fields = data.split(maxsplit=4)
+    if fields[0] != b"P5":
+        raise StepFailed("import did not give a PGM image")
+    w, h = int(fields[1]), int(fields[2])
+    pixels = fields[4]
+    return [pixels[row * w:(row + 1) * w] for row in range(h)]
+
+
+# ---------------------------------------------------------------- printing
+
+class PrintServer:
+    """A private cupsd listening on its own socket, with one cups-pdf queue as
+    its default printer; it keeps every job's document in its spool."""
+
+    def __init__(self, run):
+        self.run = run
+        self.printer = f"kestrane_e2e_{os.getpid()}"
+        root = run.temp / "cups"
+        self.root = root
+        for folder in ("etc", "spool", "spool/tmp", "cache", "state", "log"):
+            (root / folder).mkdir(parents=True)
+        self.socket = root / "cups.sock"
+        self.spool = root / "spool"
+        self.error_log = root / "log" / "error_log"
+        (root / "etc" / "cups-files.conf").write_text(
+            f"ServerRoot {root}/etc\n"
+            f"RequestRoot {root}/spool\n"
+            f"TempDir {root}/spool/tmp\n"
+            f"CacheDir {root}/cache\n"
+            f"StateDir {root}/state\n"
+            f"AccessLog {root}/log/access_log\n"
+            f"ErrorLog {self.error_log}\n"
+            f"PageLog {root}/log/page_log\n"
+            f"Printcap {root}/printcap\n"
+            "FileDevice Yes\n"
+            "SystemGroup root\n")
+        (root / "etc" / "cupsd.conf").write_text(
+            "LogLevel info\n"
+            f"Listen {self.socket}\n"
+            "Browsing No\n"
+            "WebInterface No\n"
+            "PreserveJobFiles Yes\n"
+            "PreserveJobHistory Yes\n"
+            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+        run.reporters.append(self.report)
+        run.cleanups.append(self.remove_cups_pdf_output)
+
+        run.start("cupsd", ["cupsd", "-f", "-c", str(root / "etc" / "cupsd.conf"),
+                            "-s", str(root / "etc" / "cups-files.conf")])
+        run.env["CUPS_SERVER"] = str(self.socket)
+        # Jobs of a user unknown to the system: cups-pdf puts their PDFs into
+        # its anonymous folder rather than making one in the user's home.
+        run.env["CUPS_USER"] = "kestrane-e2e"
+        wait_for("the private cupsd to answer",
+                 lambda: "is running" in run.command(["lpstat", "-r"], check=False), 20)
+        device = "cups-pdf:/"
+        if os.geteuid() != 0:
+            # cupsd runs the cups-pdf backend only as root; the document that
+            # the queue received stays in the spool all the same.
+            device = "file:///dev/null"
+            print("    not root: the queue prints to /dev/null instead of cups-pdf", flush=True)
+        run.command(["lpadmin", "-p", self.printer, "-E", "-v", device,
+                     "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"])
+        run.command(["lpadmin", "-d", self.printer])
+        default = run.command(["lpstat", "-d"])
+        if self.printer not in default:
+            raise StepFailed(f"the private queue is not the default printer: {default.strip()}")
+
+    def _jobs(self, which):
+        listing = self.run.command(["lpstat", "-W", which, "-o", self.printer], check=False)
+        return [int(line.split()[0].rsplit("-", 1)[1]) for line in listing.splitlines() if line.strip()]
+
+    def completed_jobs(self):
+        return self._jobs("completed")
+
+    def unfinished_jobs(self):
+        return self._jobs("not-completed")
+
+    def document(self, job):
+        """The document CUPS received for the job, kept in its spool."""
+        return self.spool / f"d{job:05d}-001"
+
+    def report(self):
+        print("--- print queue ---")
+        print(self.run.command(["lpstat", "-W", "all", "-o", self.printer], check=False).rstrip() or "(no job)")
+        if self.error_log.exists():
+            lines = self.error_log.read_text(errors="replace").splitlines()
+            print("--- cupsd error log (last lines) ---")
+            print("\n".join(lines[-20:]))
+
+    def _cups_pdf_log_folder(self):
+        log_folder = "/var/log/cups"
+        conf = Path("/etc/cups/cups-pdf.conf")
+        if conf.exists():
+            for line in conf.read_text(errors="replace").splitlines():
+                if line.startswith("Log "):
+                    log_folder = line.split(None, 1)[1].strip()
+        return Path(log_folder)
+
+    def remove_cups_pdf_output(self):
+        # cups-pdf writes a PDF of each job and a log named after the queue;
+        # both belong to this run only. A run that was killed left its own
+        # behind: its queue's number is a process that no longer runs.
+        for log in self._cups_pdf_log_folder().glob("cups-pdf-kestrane_e2e_*_log"):
+            number = log.name[len("cups-pdf-kestrane_e2e_"):-len("_log")]
+            ours = log.name == f"cups-pdf-{self.printer}_log"
+            if ours or (number.isdigit() and not Path(f"/proc/{number}").exists()):
+                remove_cups_pdf_output(log)
+
+
+def remove_cups_pdf_output(log):
+    """Removes the PDFs that cups-pdf wrote by its log, the folders it made
+    for them if they are empty now, and the log."""
+    created_folders = []
+    for line in log.read_text(errors="replace").splitlines():
+        output = re.search(r"output filename created: (.+)$", line)
+        if output and Path(output[1]).is_file():
+            Path(output[1]).unlink()
+        folder = re.search(r"\[STATUS\] directory created: (.+)$", line)
+        if folder:
+            created_folders.append(Path(folder[1]))
+    for folder in created_folders:
+        try:
+            folder.rmdir()  # only when empty
+        except OSError:
+            pass
+    log.unlink()
+
+
+Word = collections.namedtuple("Word", "x_min y_min x_max text")
+
+
+def printed_pages(run, document):
+    """The words of each page of a PDF with their places, from pdftotext."""
+    boxes = run.command(["pdftotext", "-bbox", str(document), "-"])
+    pages = []
+    for line in boxes.splitlines():
+        if "<page " in line:
+            pages.append([])
+        word = re.search(r'<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="[-\d.]+">(.*)</word>', line)
+        if word:
+            pages[-1].append(Word(float(word[1]), float(word[2]), float(word[3]), html.unescape(word[4])))
+    return pages
+
+
+def word_lines(page):
+    """Groups a page's words into lines, top to bottom, each left to right."""
+    lines = []
+    for word in sorted(page, key=lambda w: (w.y_min, w.x_min)):
+        if lines and abs(lines[-1][0].y_min - word.y_min) < 0.5:
+            lines[-1].append(word)
+        else:
+            lines.append([word])
+    return [sorted(line, key=lambda w: w.x_min) for line in lines]
+
+
+class LineReader:
+    """Rebuilds the printed lines of a document, blanks and empty lines
+    included, from the places of its words.
+
+    pdftotext -layout cannot give blanks back from a proportional font (it
+    drops leading blanks and folds runs of them), so blanks are counted from
+    the gaps between words in units of the font's blank, and empty lines from
+    the gaps between lines in units of the line pitch. left is where a line
+    with no leading blank starts, blank the width of one blank, pitch the
+    distance between two printed lines, top where the first line of a page
+    sits."""
+
+    def __init__(self, left, blank, pitch, top):
+        self.left, self.blank, self.pitch, self.top = left, blank, pitch, top
+
+    def _count(self, distance, unit, what):
+        count = distance / unit
+        if abs(count - round(count)) > 0.3 or count < -0.3:
+            raise StepFailed(f"cannot read the printout: a {what} of {distance:.2f} pt is "
+                             f"{count:.2f} times the unit {unit:.2f} pt")
+        return round(count)
+
+    def page_lines(self, page):
+        result = []
+        previous_y = None
+        for words in word_lines(page):
+            y = words[0].y_min
+            empty = self._count(y - (self.top if previous_y is None else previous_y), self.pitch, "line gap")
+            result += [""] * (empty if previous_y is None else empty - 1)
+            previous_y = y
+            text = " " * self._count(words[0].x_min - self.left, self.blank, "left indent") + words[0].text
+            for before, word in zip(words, words[1:]):
+                text += " " * self._count(word.x_min - before.x_max, self.blank, "gap between words") + word.text
+            result.append(text)
+        return result
+
+
+def compare_printout(what, expected, pages):
+    """Compares the printed lines, page by page, with the expected lines.
+    What a PDF cannot show is allowed: empty lines at the end of a page (a
+    page break may fall among them) and at the end of the document."""
+    position = 0
+    for number, page in enumerate(pages, start=1):
+        if number > 1:
+            # The empty lines before the break that the page shows at its top
+            # are part of it; the others ended the previous page unseen.
+            run_length = 0
+            while position + run_length < len(expected) and expected[position + run_length] == "":
+                run_length += 1
+            shown = 0
+            while shown < len(page) and page[shown] == "":
+                shown += 1
+            if shown > run_length:
+                raise StepFailed(f"{what}: page {number} starts with {shown} empty lines, "
+                                 f"only {run_length} were due at line {position + 1}")
+            position += run_length - shown
+        for offset, line in enumerate(page):
+            index = position + offset
+            if index >= len(expected):
+                raise StepFailed(f"{what}: page {number} line {offset + 1} {line!r} is past the end of the "
+                                 f"{len(expected)} expected lines")
+            if line != expected[index]:
+                raise StepFailed(f"{what}: page {number} line {offset + 1} (line {index + 1} of the document) "
+                                 f"is {line!r}, expected {expected[index]!r}")
+        position += len(page)
+    rest = expected[position:]
+    if any(rest):
+        raise StepFailed(f"{what}: the printout ends after line {position}; missing {rest[:3]!r}...")

@@ -1,0 +1,167 @@
+// The main window's Help items and "Help" buttons open the guidance windows
+// and boxes, and the main window stays usable beside them.
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QtTest>
+#include <functional>
+#include <memory>
+
+#include "common/fonts.h"
+#include "estimator/admission_form.h"
+#include "guidance/guidance_messages.h"
+#include "guidance_fixture.h"
+
+using namespace kestrane;
+using kestrane::testing::delete_closed_windows;
+using kestrane::testing::fake_platform;
+using kestrane::testing::guidance_program;
+using kestrane::testing::loaded_windows;
+using kestrane::testing::open_top_level_windows;
+
+namespace {
+
+form_slot& slot_of(program& app, const QString& window) {
+    if (window == "class_rank_help_form") {
+        return app.class_rank_help_form;
+    }
+    if (window == "SAT_help_form") {
+        return app.SAT_help_form;
+    }
+    if (window == "extracurricular_rank_help_form") {
+        return app.extracurricular_rank_help_form;
+    }
+    return app.about_form;
+}
+
+using handler = void (*)(platform&);
+
+}  // namespace
+
+Q_DECLARE_METATYPE(handler)
+
+class guidance_openers_test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { install_fonts(); }
+
+    void init() {
+        program_ = std::make_unique<guidance_program>();
+        program& app = program_->app;
+        app.admission_form.set_factory([&app] { return new admission_form(app); });
+        app.admission_form.Show();
+        main_ = app.admission_form.instance();
+        QVERIFY(main_ != nullptr);
+    }
+
+    void cleanup() {
+        program_.reset();
+        QCOMPARE(open_top_level_windows(), 0);
+    }
+
+    void help_topics_data() {
+        QTest::addColumn<QString>("menu_item");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("class rank") << "class_menu"
+                                    << "Command3"
+                                    << "class_rank_help_form";
+        QTest::newRow("SAT") << "sat_menu"
+                             << "Command4"
+                             << "SAT_help_form";
+        QTest::newRow("extracurricular") << "extra_menu"
+                                         << "Command2"
+                                         << "extracurricular_rank_help_form";
+    }
+
+    // The Help item and the "Help" button of one topic, in either order, give
+    // one window; the second brings it back without moving it.
+    void help_topics() {
+        QFETCH(QString, menu_item);
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        form_slot& slot = slot_of(program_->app, window);
+        auto* item = main_->findChild<QAction*>(menu_item);
+        auto* help = main_->findChild<QPushButton*>(button);
+        QVERIFY(item != nullptr);
+        QVERIFY(help != nullptr);
+
+        const std::function<void()> openers[] = {[item] { item->trigger(); },
+                                                 [help] { QTest::mouseClick(help, Qt::LeftButton); }};
+        for (const bool menu_first : {true, false}) {
+            (menu_first ? openers[0] : openers[1])();
+            QVERIFY(slot.loaded());
+            form* shown = slot.instance();
+            QVERIFY(shown->isVisible());
+            shown->move(37, 41);
+
+            (menu_first ? openers[1] : openers[0])();
+            QCOMPARE(slot.instance(), shown);
+            QCOMPARE(shown->pos(), QPoint(37, 41));
+            QVERIFY(shown->isVisible());
+            QCOMPARE(loaded_windows(), 2);
+
+            QVERIFY(slot.Unload());
+            delete_closed_windows();
+        }
+    }
+
+    // All three help windows and the about window open beside the main
+    // window, which still takes input.
+    void all_open_beside_a_usable_main_window() {
+        for (const char* item : {"class_menu", "sat_menu", "extra_menu", "about_menu"}) {
+            main_->findChild<QAction*>(item)->trigger();
+        }
+        for (const QString window :
+             {"class_rank_help_form", "SAT_help_form", "extracurricular_rank_help_form", "about_form"}) {
+            QVERIFY2(slot_of(program_->app, window).loaded(), qPrintable(window));
+            QVERIFY(slot_of(program_->app, window).instance()->isVisible());
+        }
+        QCOMPARE(loaded_windows(), 5);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        QVERIFY(main_->isVisible());
+        main_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main_));
+        auto* class_rank = main_->findChild<QLineEdit*>("Text1");
+        QVERIFY(class_rank != nullptr);
+        class_rank->setFocus();
+        QTest::keyClicks(class_rank, "12");
+        QCOMPARE(class_rank->text(), QString("12"));
+    }
+
+    void guidance_items_data() {
+        QTest::addColumn<QString>("menu_item");
+        QTest::addColumn<handler>("show");
+        QTest::newRow("primary") << "primary_menu" << handler(&show_primary_guidance);
+        QTest::newRow("best tips") << "best_menu" << handler(&show_best_tips);
+        QTest::newRow("selective") << "selective_menu" << handler(&show_selective_guidance);
+    }
+
+    // Each guidance item shows its one box and nothing else happens.
+    void guidance_items() {
+        QFETCH(QString, menu_item);
+        QFETCH(handler, show);
+        fake_platform expected;
+        expected.answers = {answer_ok};
+        show(expected);
+
+        program_->os.answers = {answer_ok};
+        main_->findChild<QAction*>(menu_item)->trigger();
+        QCOMPARE(program_->os.boxes.size(), std::size_t{1});
+        QCOMPARE(program_->os.boxes[0].title, expected.boxes.at(0).title);
+        QCOMPARE(program_->os.boxes[0].style, expected.boxes.at(0).style);
+        QCOMPARE(program_->os.boxes[0].prompt, expected.boxes.at(0).prompt);
+        QCOMPARE(program_->os.end_program_calls, 0);
+        QVERIFY(main_->isVisible());
+        QCOMPARE(loaded_windows(), 1);
+    }
+
+  private:
+    std::unique_ptr<guidance_program> program_;
+    form* main_ = nullptr;
+};
+
+QTEST_MAIN(guidance_openers_test)
+#include "guidance_openers_test.moc"
