@@ -36,7 +36,7 @@ kestrane::student_profile split(std::string_view data) {
         // 0 and 1 most of the time, sometimes a value that counts as clear.
         return field.empty() ? 0 : static_cast<int>(static_cast<unsigned char>(field[0]) % 4) - 1;
     };
-    return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5],
+    return {fields[0], fields[1], fields[2], fields[3],        fields[4],        fields[5],
             fields[6], fields[7], fields[8], check(fields[9]), check(fields[10])};
 }
 

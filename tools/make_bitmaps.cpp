@@ -41,7 +41,7 @@ constexpr rgb black{0, 0, 0};
 
 // A picture of palette indexes, row 0 at the top.
 class canvas {
-  public:
+public:
     canvas(int width, int height, std::size_t palette_limit)
         : width_(width), height_(height), limit_(palette_limit), pixels_(static_cast<std::size_t>(width * height)) {}
 
@@ -65,7 +65,7 @@ class canvas {
         }
     }
 
-  private:
+private:
     std::uint8_t index_of(rgb colour) {
         for (std::size_t i = 0; i < palette_.size(); ++i) {
             if (palette_[i] == colour) {

@@ -1,9 +1,8 @@
 // Runs one press of "Submit Form" per JSON line on standard input and writes
 // the press's effects, in order, as one JSON array per line.
 #include <iostream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "estimator/submit_form.h"
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QList>
+#include <QPainter>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +73,10 @@ void add_skip_taskbar_state(xcb_connection_t* connection, xcb_window_t window) {
 
 }  // namespace
 
-form::form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+form::form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    // The program's icon, also where no application icon is set (in tests).
+    setWindowIcon(QIcon(QStringLiteral(":/kestrane/kestrane.ico")));
+}
 
 void form::begin_program_end() { ending = true; }
 
@@ -97,6 +102,19 @@ void form::place(platform& os, float offset_twips) {
 }
 
 QSize form::outer_size() const { return frameGeometry().size(); }
+
+void form::set_picture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void form::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!picture_.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, picture_);
+    }
+}
 
 bool form::event(QEvent* event) {
     switch (event->type()) {

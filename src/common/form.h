@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -36,12 +37,18 @@ public:
     // otherwise). Set before the window is shown.
     void set_taskbar_entry(bool shown) { taskbar_entry_ = shown; }
 
+    // The background picture, drawn unscaled from the top-left corner over
+    // the window's background colour. A null picture draws nothing.
+    void set_picture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
 protected:
     virtual void on_load() {}
     // Set cancel to -1 to keep the window.
     virtual void on_unload(std::int16_t& cancel) { (void)cancel; }
 
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // Subclasses that handle events here must pass them on to this one.
     bool event(QEvent* event) override;
 
@@ -54,6 +61,7 @@ private:
     form_slot* slot_ = nullptr;
     bool unloaded_ = false;
     bool taskbar_entry_ = true;
+    QPixmap picture_;
     // Set from a placement made before the window manager's frame was known.
     platform* placed_by_ = nullptr;
     float placed_offset_ = 0.0F;

@@ -1,6 +1,8 @@
 target_sources(kestrane_ui PRIVATE
   common/fonts.cpp
   common/form.cpp
+  common/labels.cpp
+  common/multi_line_box.cpp
   common/printer.cpp
   common/qt_platform.cpp
 )

@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <variant>
 
@@ -94,6 +93,11 @@ constexpr line_definition lines[] = {{"Line4", 960}, {"Line3", 1560}, {"Line1", 
 constexpr int client_width = 9450;
 constexpr int client_height = 6375;
 
+// Editable, with a vertical scroll bar always there.
+constexpr multi_line_box_settings results_box{.read_only = false,
+                                              .vertical_scroll_bar = Qt::ScrollBarAlwaysOn,
+                                              .wrap = QTextOption::WrapAtWordBoundaryOrAnywhere};
+
 const QString rule = QStringLiteral(".............................");
 
 template <class... handlers>
@@ -104,27 +108,6 @@ struct overloaded : handlers... {
 QString from_utf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
-
-multi_line_box::multi_line_box(QWidget* parent) : QPlainTextEdit(parent) {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Tab moves on to the next control, as in every other box.
-    setTabChangesFocus(true);
-}
-
-// The document keeps one block per line: CR LF, like a lone CR or LF, ends a
-// block, and every block break reads back as CR LF.
-void multi_line_box::set_text(const QString& text) { setPlainText(text); }
-
-QString multi_line_box::text() const {
-    // The raw text keeps what the user typed (no-break spaces included); only
-    // the breaks between blocks and lines are rewritten.
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text;
-}
 
 admission_form::admission_form(program& app)
     : form(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -174,7 +157,7 @@ void admission_form::build_controls(QWidget* client) {
                 widget = new QLineEdit(client);
                 break;
             case kind::multi_line_box:
-                widget = new multi_line_box(client);
+                widget = new multi_line_box(client, results_box);
                 break;
             case kind::command_button: {
                 auto* button = new QPushButton(control.caption, client);

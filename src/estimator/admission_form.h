@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -14,23 +13,11 @@
 #include <string>
 
 #include "common/form.h"
+#include "common/multi_line_box.h"
 #include "common/program.h"
 #include "estimator/submit_form.h"
 
 namespace kestrane {
-
-// A multi-line text box whose lines end in CR LF: each CR LF shows as one
-// line break, and text() gives the box's text, the user's edits included,
-// with CR LF line ends.
-class multi_line_box : public QPlainTextEdit {
-    Q_OBJECT
-
-public:
-    explicit multi_line_box(QWidget* parent);
-
-    void set_text(const QString& text);
-    QString text() const;
-};
 
 // The main window: the profile, "Submit Form", the results and the menus.
 //

@@ -66,8 +66,7 @@ double read_number(std::string_view text) {
 std::optional<std::int16_t> to_whole_number(double value) {
     // nearbyint follows the current rounding mode, which is to-nearest-even.
     const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<std::int16_t>::min() &&
-          rounded <= std::numeric_limits<std::int16_t>::max())) {
+    if (!(rounded >= std::numeric_limits<std::int16_t>::min() && rounded <= std::numeric_limits<std::int16_t>::max())) {
         return std::nullopt;
     }
     return static_cast<std::int16_t>(rounded);

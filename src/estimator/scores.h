@@ -14,6 +14,7 @@ struct ladder_row {
 };
 
 // Rising GPA thresholds; the last row reached decides.
+// clang-format off
 inline constexpr std::array<ladder_row, 28> gpa_ladder{{
     {1.5f, 38},
     {1.6f, 40},
@@ -44,8 +45,10 @@ inline constexpr std::array<ladder_row, 28> gpa_ladder{{
     {4.1f, 78},
     {4.2f, 79},
 }};
+// clang-format on
 
 // Falling rank-fraction thresholds; the rows follow no formula.
+// clang-format off
 inline constexpr std::array<ladder_row, 59> class_rank_ladder{{
     {0.9978f, 22},
     {0.997f, 23},
@@ -107,6 +110,7 @@ inline constexpr std::array<ladder_row, 59> class_rank_ladder{{
     {0.0023f, 79},
     {0.0017f, 80},
 }};
+// clang-format on
 
 inline constexpr std::int16_t gpa_score_below_ladder = 35;
 inline constexpr std::int16_t class_rank_score_above_ladder = 20;

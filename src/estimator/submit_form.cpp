@@ -41,8 +41,7 @@ refusal size_out_of_range() {
 }
 
 refusal size_is_zero() {
-    return box("Your class size cannot be 0 when you give a class rank.  Please reenter",
-               "Your class size is zero");
+    return box("Your class size cannot be 0 when you give a class rank.  Please reenter", "Your class size is zero");
 }
 
 refusal gpa_out_of_range() {
@@ -51,15 +50,17 @@ refusal gpa_out_of_range() {
 }
 
 refusal sat2_out_of_range() {
-    return box("Your SATII scores are too far out of range to compute your chances.  "
-               "Please enter SATII scores between 200 and 800",
-               "Your SATII scores are out of range");
+    return box(
+        "Your SATII scores are too far out of range to compute your chances.  "
+        "Please enter SATII scores between 200 and 800",
+        "Your SATII scores are out of range");
 }
 
 refusal extracurricular_out_of_range() {
-    return box("Your extracurricular rank is too far out of range to compute your chances.  "
-               "Please enter an extracurricular rank between 1 and 9",
-               "Your extracurricular rank is out of range");
+    return box(
+        "Your extracurricular rank is too far out of range to compute your chances.  "
+        "Please enter an extracurricular rank between 1 and 9",
+        "Your extracurricular rank is out of range");
 }
 
 std::variant<press_results, refusal> compute(const student_profile& profile) {
@@ -131,9 +132,10 @@ std::vector<submit_effect> submit_form(const student_profile& profile) {
         error = true;
     }
     if (read_number(profile.Text21) > 4.33) {
-        effects.emplace_back(box("The maximum value for GPA is 4.33.  Please recompute your GPA using an unweighted "
-                                 "average. Use the scale A = 4.0, B = 3.0, etc.",
-                                 "Your GPA is over the maximum"));
+        effects.emplace_back(
+            box("The maximum value for GPA is 4.33.  Please recompute your GPA using an unweighted "
+                "average. Use the scale A = 4.0, B = 3.0, etc.",
+                "Your GPA is over the maximum"));
         error = true;
     }
     const double math = read_number(profile.Text4);
@@ -159,12 +161,12 @@ std::vector<submit_effect> submit_form(const student_profile& profile) {
             effects.emplace_back(effect::set_text{"Text9", decimal_text(results.academic_index_before_bonuses)});
             if (results.extracurricular_filled_in) {
                 effects.emplace_back(effect::set_text{"Text12", "5"});
-                effects.emplace_back(box("You omitted your extracurricular rank.  The program will assume an "
-                                         "extracurricular rank of 5, which is average.",
-                                         "You omitted your extracurricular rank"));
+                effects.emplace_back(
+                    box("You omitted your extracurricular rank.  The program will assume an "
+                        "extracurricular rank of 5, which is average.",
+                        "You omitted your extracurricular rank"));
             }
-            effects.emplace_back(effect::store_lists{std::move(results.lists.primary),
-                                                     std::move(results.lists.safety),
+            effects.emplace_back(effect::store_lists{std::move(results.lists.primary), std::move(results.lists.safety),
                                                      std::move(results.lists.reach)});
             effects.emplace_back(effect::make_available{"print_primary_menu"});
             effects.emplace_back(effect::set_text{"Text13", std::move(results.lists.all_schools)});

@@ -1,52 +1,48 @@
 #include "guidance/about_form.h"
 
-#include <QIcon>
 #include <QMouseEvent>
-#include <QPainter>
 
-#include "common/fonts.h"
+#include "common/labels.h"
 #include "common/twips.h"
 
 namespace kestrane {
 
 namespace {
 
-struct label_definition {
-    const char* name;
-    const char* caption;
-    int left, top, width, height;  // twips
-    double points;
-    bool bold;
-    Qt::Alignment alignment;
+struct about_label {
+    chalk_label label;
     bool closes_window;  // a click unloads the window; the others swallow clicks
 };
 
-constexpr label_definition labels[] = {
-    {"Label4", "Velquist Software's", 1200, 600, 6735, 495, 15.75, false, Qt::AlignLeft, true},
-    {"Label1", "Kestrane", 300, 1080, 7515, 975, 27.75, false, Qt::AlignHCenter, true},
-    {"Label5", "Version 1.6", 1320, 2280, 3255, 255, 9.75, true, Qt::AlignLeft, false},
-    {"Label6", "Velquist Software", 1320, 2760, 3015, 255, 9.75, true, Qt::AlignLeft, false},
+// Places and sizes in twips.
+constexpr about_label labels[] = {
+    {{"Label4", "Velquist Software's", 1200, 600, 6735, 495, 15.75, false, Qt::AlignLeft, true}, true},
+    {{"Label1", "Kestrane", 300, 1080, 7515, 975, 27.75, false, Qt::AlignHCenter, true}, true},
+    {{"Label5", "Version 1.6", 1320, 2280, 3255, 255, 9.75, true, Qt::AlignLeft, true}, false},
+    {{"Label6", "Velquist Software", 1320, 2760, 3015, 255, 9.75, true, Qt::AlignLeft, true}, false},
 };
-
-// A click is a left press and release on the same widget.
-bool inside(const QWidget& widget, const QMouseEvent& event) {
-    return widget.rect().contains(event.position().toPoint());
-}
 
 }  // namespace
 
-click_label::click_label(QWidget* parent) : QLabel(parent) {}
-
-void click_label::mousePressEvent(QMouseEvent* event) {
+void click_tracker::press(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void click_label::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && inside(*this, *event);
+bool click_tracker::release(const QWidget& widget, QMouseEvent* event) {
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && widget.rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click) {
+    return click;
+}
+
+click_label::click_label(QWidget* parent) : QLabel(parent) {}
+
+void click_label::mousePressEvent(QMouseEvent* event) { clicks_.press(event); }
+
+void click_label::mouseReleaseEvent(QMouseEvent* event) {
+    if (clicks_.release(*this, event)) {
         emit clicked();
     }
 }
@@ -54,20 +50,11 @@ void click_label::mouseReleaseEvent(QMouseEvent* event) {
 about_form::about_form(program& app) : form(nullptr, Qt::Window | Qt::FramelessWindowHint), app_(app) {
     setWindowTitle(QStringLiteral(" About Kestrane"));
     set_taskbar_entry(false);
-    setWindowIcon(QIcon(QStringLiteral(":/kestrane/kestrane.ico")));
     setFixedSize(twips_to_size(8040, 4260));
 
-    QPalette white_text = palette();
-    white_text.setColor(QPalette::WindowText, Qt::white);
-    for (const label_definition& definition : labels) {
+    for (const about_label& definition : labels) {
         auto* label = new click_label(this);
-        label->setObjectName(QString::fromLatin1(definition.name));
-        label->setText(QString::fromLatin1(definition.caption));
-        label->setGeometry(twips_rect(definition.left, definition.top, definition.width, definition.height));
-        label->setFont(window_font("Comic Sans MS", definition.points, definition.bold));
-        label->setPalette(white_text);
-        label->setAlignment(definition.alignment | Qt::AlignTop);
-        label->setWordWrap(true);
+        set_up_chalk_label(label, definition.label);
         if (definition.closes_window) {
             connect(label, &click_label::clicked, this, &about_form::unload_on_click);
         }
@@ -77,28 +64,13 @@ about_form::about_form(program& app) : form(nullptr, Qt::Window | Qt::FramelessW
 void about_form::on_load() {
     center_on_screen(app_.os, -200.0F);
     // A missing picture leaves the plain background.
-    picture_ = QPixmap(QStringLiteral(":/kestrane/splash_bitmap.bmp"));
-    update();
+    set_picture(QPixmap(QStringLiteral(":/kestrane/splash_bitmap.bmp")));
 }
 
-void about_form::paintEvent(QPaintEvent* event) {
-    form::paintEvent(event);
-    if (!picture_.isNull()) {
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, picture_);
-    }
-}
-
-void about_form::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
+void about_form::mousePressEvent(QMouseEvent* event) { clicks_.press(event); }
 
 void about_form::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && inside(*this, *event);
-    pressed_ = false;
-    event->accept();
-    if (click) {
+    if (clicks_.release(*this, event)) {
         unload_on_click();
     }
 }

@@ -1,30 +1,40 @@
 #pragma once
 
 #include <QLabel>
-#include <QPixmap>
 
 #include "common/form.h"
 #include "common/program.h"
 
 namespace kestrane {
 
+// A click is a left press and release on the same widget.
+class click_tracker {
+public:
+    void press(QMouseEvent* event);
+    // True when the release ends a click on the widget.
+    bool release(const QWidget& widget, QMouseEvent* event);
+
+private:
+    bool pressed_ = false;
+};
+
 // A label that takes the clicks on it: it reports a left click and never
 // passes one on to the window behind it.
 class click_label : public QLabel {
     Q_OBJECT
 
-  public:
+public:
     explicit click_label(QWidget* parent);
 
-  signals:
+signals:
     void clicked();
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
-    bool pressed_ = false;
+private:
+    click_tracker clicks_;
 };
 
 // The program's title and maker over the splash picture. A click on the
@@ -32,23 +42,19 @@ class click_label : public QLabel {
 class about_form : public form {
     Q_OBJECT
 
-  public:
+public:
     explicit about_form(program& app);
 
-    const QPixmap& picture() const { return picture_; }
-
-  protected:
+protected:
     void on_load() override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void unload_on_click();
 
     program& app_;
-    QPixmap picture_;
-    bool pressed_ = false;
+    click_tracker clicks_;
 };
 
 }  // namespace kestrane

@@ -1,6 +1,5 @@
 #include "guidance/help_forms.h"
 
-#include <QIcon>
 #include <array>
 
 #include "common/fonts.h"
@@ -52,6 +51,10 @@ const QString extracurricular_text = QStringLiteral(
     "Rank 2  low involvement - maybe negative personality traits\r\n"
     "Rank 1 (lowest)  very little involvement or negative personality\r\n");
 
+// Read-only, without scroll bars, wrapped between words.
+constexpr multi_line_box_settings help_text_box{
+    .read_only = true, .vertical_scroll_bar = Qt::ScrollBarAlwaysOff, .wrap = QTextOption::WordWrap};
+
 // Caption, client area, Text1 and Command1 places, vertical offset.
 constexpr help_form::definition class_rank_window{
     "Class Rank and GPA (Grade Point Average) Help", 8445, 3615, 300, 240, 7815, 2655, 4080, 3120, 400.0F};
@@ -61,32 +64,6 @@ constexpr help_form::definition extracurricular_window{
 
 }  // namespace
 
-help_text_box::help_text_box(QWidget* parent) : QPlainTextEdit(parent) {
-    setReadOnly(true);
-    // Read-only, yet the caret can be placed and moved to select and copy.
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setFocusPolicy(Qt::StrongFocus);
-    setTabChangesFocus(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WordWrap);
-}
-
-// The document keeps one block per line, so a CR LF is stored as the break
-// between two blocks and comes back as CR LF. The texts hold no lone CR or LF.
-void help_text_box::set_text(const QString& text) {
-    QString lines = text;
-    lines.replace(line_end, QStringLiteral("\n"));
-    setPlainText(lines);
-}
-
-QString help_text_box::text() const {
-    QString lines = toPlainText();
-    lines.replace(QStringLiteral("\n"), line_end);
-    return lines;
-}
-
 help_form::help_form(program& app, form_slot program::*slot, const definition& window)
     : form(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -94,11 +71,10 @@ help_form::help_form(program& app, form_slot program::*slot, const definition& w
       slot_(slot),
       offset_(window.offset) {
     setWindowTitle(QString::fromLatin1(window.caption));
-    setWindowIcon(QIcon(QStringLiteral(":/kestrane/kestrane.ico")));
     setFixedSize(twips_to_size(window.client_width, window.client_height));
 
     // Created in tab order: the text first, so it holds the focus on opening.
-    Text1 = new help_text_box(this);
+    Text1 = new multi_line_box(this, help_text_box);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twips_rect(window.text_left, window.text_top, window.text_width, window.text_height));
     Text1->setFont(window_font("MS Reference Serif", 8.25));

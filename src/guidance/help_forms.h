@@ -1,33 +1,20 @@
 #pragma once
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 
 #include "common/form.h"
+#include "common/multi_line_box.h"
 #include "common/program.h"
 
 namespace kestrane {
-
-// A read-only multi-line box for a help text whose lines end in CR LF. Each
-// CR LF shows as one line break, and text() gives back exactly the text that
-// was set, CR LF included. The user can place the caret, select and copy.
-class help_text_box : public QPlainTextEdit {
-    Q_OBJECT
-
-  public:
-    explicit help_text_box(QWidget* parent);
-
-    void set_text(const QString& text);
-    QString text() const;
-};
 
 // The build the three help windows share: a fixed single border, the help
 // text in Text1 and an "OK" button that hides the window.
 class help_form : public form {
     Q_OBJECT
 
-  public:
+public:
     // Client area and control places in twips.
     struct definition {
         const char* caption;
@@ -42,16 +29,16 @@ class help_form : public form {
         float offset;  // vertical offset of the placement, twips
     };
 
-  protected:
+protected:
     help_form(program& app, form_slot program::*slot, const definition& window);
 
     void on_load() override;
 
     program& app_;
-    help_text_box* Text1 = nullptr;
+    multi_line_box* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
 
-  private:
+private:
     form_slot program::*slot_;
     float offset_;
 };
@@ -60,16 +47,16 @@ class help_form : public form {
 class class_rank_help_form : public help_form {
     Q_OBJECT
 
-  public:
+public:
     explicit class_rank_help_form(program& app);
 
     // The window-level help text that the Load handler builds.
     const QString& help_text() const { return help_text_; }
 
-  protected:
+protected:
     void on_load() override;
 
-  private:
+private:
     QString help_text_;
 };
 
@@ -77,7 +64,7 @@ class class_rank_help_form : public help_form {
 class SAT_help_form : public help_form {
     Q_OBJECT
 
-  public:
+public:
     explicit SAT_help_form(program& app);
 };
 
@@ -85,7 +72,7 @@ class SAT_help_form : public help_form {
 class extracurricular_rank_help_form : public help_form {
     Q_OBJECT
 
-  public:
+public:
     explicit extracurricular_rank_help_form(program& app);
 };
 

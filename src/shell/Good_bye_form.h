@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QPushButton>
 #include <cstdint>
 
@@ -14,20 +13,18 @@ namespace kestrane {
 class Good_bye_form : public form {
     Q_OBJECT
 
-  public:
+public:
     explicit Good_bye_form(program& app);
 
     // The Click event of CONTINUE_COMMAND.
     void CONTINUE_COMMAND_Click();
 
-  protected:
+protected:
     void on_load() override;
     void on_unload(std::int16_t& cancel) override;
-    void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     program& app_;
-    QPixmap goodbye_bitmap_;
     QPushButton* CONTINUE_COMMAND = nullptr;
 };
 

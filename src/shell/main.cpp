@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     // Closing the main window leaves the goodbye window; nothing but
     // end_program ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window sets the icon itself; the message boxes take this one.
     QApplication::setWindowIcon(QIcon(":/kestrane/kestrane.ico"));
 
     kestrane::qt_platform os;

@@ -1,36 +1,21 @@
 #include "shell/startup_form.h"
 
-#include <QPainter>
 #include <QStringList>
 
 #include "common/fonts.h"
+#include "common/labels.h"
 #include "common/twips.h"
 
 namespace kestrane {
 
 namespace {
 
-struct label_definition {
-    const char* name;
-    int left;
-    int top;
-    int width;
-    int height;
-    double points;
-    bool bold;
-    Qt::Alignment alignment;
-    const char* text;
-};
-
-constexpr Qt::Alignment left_aligned = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-
 // Places and sizes in twips.
-constexpr label_definition labels[] = {
-    {"Label4", 960, 600, 6735, 495, 15.75, false, left_aligned, "Velquist Software's"},
-    {"Label1", 360, 975, 7335, 975, 26.25, false, centred, "Kestrane"},
-    {"Label5", 1080, 2280, 3375, 255, 9.75, true, left_aligned, "Version 1.6"},
-    {"Label6", 1080, 2760, 3015, 255, 9.75, true, left_aligned, "Velquist Software"},
+constexpr chalk_label labels[] = {
+    {"Label4", "Velquist Software's", 960, 600, 6735, 495, 15.75, false, Qt::AlignLeft, false},
+    {"Label1", "Kestrane", 360, 975, 7335, 975, 26.25, false, Qt::AlignHCenter, false},
+    {"Label5", "Version 1.6", 1080, 2280, 3375, 255, 9.75, true, Qt::AlignLeft, false},
+    {"Label6", "Velquist Software", 1080, 2760, 3015, 255, 9.75, true, Qt::AlignLeft, false},
 };
 
 // Wider than this many pixels, "test font length" means large fonts.
@@ -56,24 +41,14 @@ QString large_fonts_warning() {
 }  // namespace
 
 startup_form::startup_form(program& app, int interval_ms)
-    : form(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
-      app_(app),
-      splash_bitmap_(":/kestrane/splash_bitmap.bmp") {
+    : form(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), app_(app) {
     setObjectName("startup_form");
     set_taskbar_entry(false);
     setFixedSize(twips_to_size(8040, 4260));
+    set_picture(QPixmap(":/kestrane/splash_bitmap.bmp"));
 
-    QPalette chalk = palette();
-    chalk.setColor(QPalette::WindowText, Qt::white);
-    for (const label_definition& definition : labels) {
-        auto* label = new QLabel(definition.text, this);
-        label->setObjectName(definition.name);
-        label->setGeometry(twips_rect(definition.left, definition.top, definition.width, definition.height));
-        label->setFont(window_font("Comic Sans MS", definition.points, definition.bold));
-        label->setPalette(chalk);
-        label->setAlignment(definition.alignment);
-        label->setTextFormat(Qt::PlainText);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (const chalk_label& definition : labels) {
+        add_chalk_label(this, definition);
     }
 
     // Only its width is read: the caption in the default window font.
@@ -127,12 +102,6 @@ void startup_form::on_unload(std::int16_t& cancel) {
     if (!leaving_) {
         cancel = -1;
     }
-}
-
-void startup_form::paintEvent(QPaintEvent* event) {
-    form::paintEvent(event);
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, splash_bitmap_);
 }
 
 }  // namespace kestrane

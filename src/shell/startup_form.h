@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QPixmap>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -16,21 +15,19 @@ namespace kestrane {
 class startup_form : public form {
     Q_OBJECT
 
-  public:
+public:
     // The timer's interval is a second; tests run it faster.
     explicit startup_form(program& app, int interval_ms = 1000);
 
     // The Timer event of Timer1.
     void Timer1_Timer();
 
-  protected:
+protected:
     void on_load() override;
     void on_unload(std::int16_t& cancel) override;
-    void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     program& app_;
-    QPixmap splash_bitmap_;
     QLabel* font_test_label = nullptr;
     QTimer* Timer1 = nullptr;
     std::int16_t tick_count = 0;

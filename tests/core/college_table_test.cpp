@@ -16,12 +16,18 @@ TEST(CollegeTable, NamedEntries) {
         int index_value;
     };
     const entry_case cases[] = {
-        {1, "American University", 179},      {3, "College of the Atlantic", 194},
-        {24, "University of Chicago", 204},     {43, "George Washington University", 193},
-        {53, "Harvard University", 232},        {80, "MIT", 224},
-        {83, "University of NC-Chapel Hill", 194}, {95, "University of Pittsburgh", 171},
-        {98, "Princeton University", 231},     {109, "Univ of Southern Calif", 193},
-        {120, "Spelman College", 171},         {153, "Yale University", 225},
+        {1, "American University", 179},
+        {3, "College of the Atlantic", 194},
+        {24, "University of Chicago", 204},
+        {43, "George Washington University", 193},
+        {53, "Harvard University", 232},
+        {80, "MIT", 224},
+        {83, "University of NC-Chapel Hill", 194},
+        {95, "University of Pittsburgh", 171},
+        {98, "Princeton University", 231},
+        {109, "Univ of Southern Calif", 193},
+        {120, "Spelman College", 171},
+        {153, "Yale University", 225},
     };
     EXPECT_EQ(college_table.size(), 153U);
     for (const auto& c : cases) {

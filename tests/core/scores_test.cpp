@@ -44,8 +44,8 @@ TEST(Scores, SampleProfilesGiveEveryColumn) {
         const std::int16_t gpa_points = gpa_score(!s.gpa.empty(), read_number(s.gpa));
         EXPECT_EQ(gpa_points, s.gpa_score);
         const bool rank_given = !s.rank.empty();
-        const std::int16_t rank_points = class_rank_score(rank_given, rank_given ? whole(s.rank) : 0,
-                                                          rank_given ? whole(s.size) : 0, gpa_points);
+        const std::int16_t rank_points =
+            class_rank_score(rank_given, rank_given ? whole(s.rank) : 0, rank_given ? whole(s.size) : 0, gpa_points);
         EXPECT_EQ(rank_points, s.class_rank_score);
         sat_scores scores{read_number(s.math),   read_number(s.verbal), read_number(s.sat2_1),
                           read_number(s.sat2_2), read_number(s.sat2_3), !s.sat2_1.empty()};
@@ -66,11 +66,11 @@ TEST(Scores, GpaLadderGoesBySinglePrecision) {
         int score;
     };
     const gpa_case cases[] = {
-        {"0", 35},    {"-3", 35},   {"1.4", 35},  {"1.49999", 35}, {"1.5", 38},  {"1.6", 40},  {"1.7", 42},
-        {"1.8", 44},  {"1.9", 45},  {"2", 46},    {"2.1", 47},     {"2.2", 48},  {"2.3", 49},  {"2.4", 51},
-        {"2.5", 53},  {"2.6", 55},  {"2.7", 57},  {"2.8", 59},     {"2.9", 61},  {"3", 63},    {"3.1", 65},
-        {"3.2", 66},  {"3.3", 67},  {"3.4", 68},  {"3.5", 69},     {"3.6", 70},  {"3.7", 71},  {"3.8", 73},
-        {"3.9", 75},  {"4", 77},    {"4.1", 78},  {"4.2", 79},     {"4.33", 79}, {"3.85", 73}, {"3.6999999", 70},
+        {"0", 35},          {"-3", 35},  {"1.4", 35}, {"1.49999", 35}, {"1.5", 38},  {"1.6", 40},  {"1.7", 42},
+        {"1.8", 44},        {"1.9", 45}, {"2", 46},   {"2.1", 47},     {"2.2", 48},  {"2.3", 49},  {"2.4", 51},
+        {"2.5", 53},        {"2.6", 55}, {"2.7", 57}, {"2.8", 59},     {"2.9", 61},  {"3", 63},    {"3.1", 65},
+        {"3.2", 66},        {"3.3", 67}, {"3.4", 68}, {"3.5", 69},     {"3.6", 70},  {"3.7", 71},  {"3.8", 73},
+        {"3.9", 75},        {"4", 77},   {"4.1", 78}, {"4.2", 79},     {"4.33", 79}, {"3.85", 73}, {"3.6999999", 70},
         {"3.69999999", 71}, {"   ", 35},
     };
     for (const auto& c : cases) {
@@ -86,7 +86,10 @@ TEST(Scores, RankFractionOnAThresholdTakesThatRow) {
         int score;
     };
     const rank_case cases[] = {
-        {125, 125, 0.996F, 24}, {499, 500, 0.997F, 23}, {6, 1000, 0.0055F, 76}, {2552, 2917, 0.8747F, 39},
+        {125, 125, 0.996F, 24},
+        {499, 500, 0.997F, 23},
+        {6, 1000, 0.0055F, 76},
+        {2552, 2917, 0.8747F, 39},
     };
     for (const auto& c : cases) {
         const auto rank = static_cast<std::int16_t>(c.rank);
@@ -99,11 +102,11 @@ TEST(Scores, RankFractionOnAThresholdTakesThatRow) {
 }
 
 TEST(Scores, ClassRankLadderEnds) {
-    EXPECT_EQ(class_rank_score(true, 1, 1000, 0), 80);   // 1/2000 below 0.0017
-    EXPECT_EQ(class_rank_score(true, 0, 300, 0), 80);    // negative fraction
+    EXPECT_EQ(class_rank_score(true, 1, 1000, 0), 80);  // 1/2000 below 0.0017
+    EXPECT_EQ(class_rank_score(true, 0, 300, 0), 80);   // negative fraction
     EXPECT_EQ(class_rank_score(true, -5, 10, 0), 80);
-    EXPECT_EQ(class_rank_score(true, 301, 300, 0), 20);  // rank past the class
-    EXPECT_EQ(class_rank_score(true, 1000, 1000, 0), 20);  // 1999/2000 above 0.9978
+    EXPECT_EQ(class_rank_score(true, 301, 300, 0), 20);       // rank past the class
+    EXPECT_EQ(class_rank_score(true, 1000, 1000, 0), 20);     // 1999/2000 above 0.9978
     EXPECT_EQ(class_rank_score(true, 16383, -16384, 0), 80);  // widest operands: 32765 / -32768
     EXPECT_EQ(class_rank_score(false, 1, 100, 71), 71);
     EXPECT_EQ(class_rank_score(false, 1, 100, 0), 0);

@@ -20,9 +20,10 @@ using effect::store_lists;
 const message class_size_message{
     "You omitted your class size, please fill it in and then click on the submit button.\r",
     "You omitted your class size", 0};
-const message gpa_message{"The maximum value for GPA is 4.33.  Please recompute your GPA using an unweighted average. "
-                          "Use the scale A = 4.0, B = 3.0, etc.\r",
-                          "Your GPA is over the maximum", 0};
+const message gpa_message{
+    "The maximum value for GPA is 4.33.  Please recompute your GPA using an unweighted average. "
+    "Use the scale A = 4.0, B = 3.0, etc.\r",
+    "Your GPA is over the maximum", 0};
 const message math_message{"Your math SAT score must be between 200 and 800.  Please reenter\r",
                            "Your math SAT score is out of range", 0};
 const message verbal_message{"Your verbal SAT score must be between 200 and 800.  Please reenter\r",
@@ -121,9 +122,8 @@ struct sample_profile {
 
 std::vector<sample_profile> samples() {
     auto make = [](std::string t1, std::string t2, std::string t21, std::string t4, std::string t5, std::string t6,
-                   std::string t7, std::string t8, int check2, int check1) {
-        return student_profile{t1, t2, t21, t4, t5, t6, t7, t8, "5", check2, check1};
-    };
+                   std::string t7, std::string t8, int check2,
+                   int check1) { return student_profile{t1, t2, t21, t4, t5, t6, t7, t8, "5", check2, check1}; };
     return {
         {1, make("10", "400", "", "650", "600", "600", "650", "700", 0, 0), "70", "197", 197, 127},
         {2, make("10", "400", "3.9", "650", "600", "600", "650", "700", 1, 0), "70", "197", 199, 204},
@@ -145,8 +145,7 @@ std::vector<sample_profile> samples() {
 
 // The expected effects of a passing press, every list line predicted from the
 // published d-table with the extracurricular rank at 5.
-std::vector<submit_effect> expected_pass(const std::string& text3, const std::string& text9, int index,
-                                         int gpa_index) {
+std::vector<submit_effect> expected_pass(const std::string& text3, const std::string& text9, int index, int gpa_index) {
     std::string all;
     store_lists bands;
     for (int number = 1; number <= college_count; ++number) {
@@ -168,8 +167,12 @@ std::vector<submit_effect> expected_pass(const std::string& text3, const std::st
                 break;
         }
     }
-    return {set_text{"Text3", text3},   set_text{"Text9", text9},           bands,
-            make_available{"print_primary_menu"}, set_text{"Text13", all}, show_category{},
+    return {set_text{"Text3", text3},
+            set_text{"Text9", text9},
+            bands,
+            make_available{"print_primary_menu"},
+            set_text{"Text13", all},
+            show_category{},
             make_available{"print_all_menu"}};
 }
 
@@ -205,12 +208,12 @@ TEST(SubmitForm, ExtracurricularRankIsUsedAsTyped) {
         const auto at = all.find("%  Duke University");
         return all.substr(all.rfind('\n', at) + 1, at - all.rfind('\n', at) - 1);
     };
-    EXPECT_EQ(duke_line("5"), " 43");   // C = 213, d = 1
-    EXPECT_EQ(duke_line(" "), " 16");   // reads 0: 205.5 rounds to 206, d = 8
-    EXPECT_EQ(duke_line("12"), " 87");  // 223.5 rounds to 224, d = -10
-    EXPECT_EQ(duke_line("-1"), " 12");  // 204, d = 10
-    EXPECT_EQ(duke_line("6"), " 50");   // 214.5 rounds to 214, d = 0
-    EXPECT_EQ(duke_line("7.5"), " 67"); // 216.75 rounds to 217, d = -3
+    EXPECT_EQ(duke_line("5"), " 43");    // C = 213, d = 1
+    EXPECT_EQ(duke_line(" "), " 16");    // reads 0: 205.5 rounds to 206, d = 8
+    EXPECT_EQ(duke_line("12"), " 87");   // 223.5 rounds to 224, d = -10
+    EXPECT_EQ(duke_line("-1"), " 12");   // 204, d = 10
+    EXPECT_EQ(duke_line("6"), " 50");    // 214.5 rounds to 214, d = 0
+    EXPECT_EQ(duke_line("7.5"), " 67");  // 216.75 rounds to 217, d = -3
 }
 
 TEST(SubmitForm, HiddenIndexShowsNoBonuses) {
@@ -241,24 +244,73 @@ TEST(SubmitForm, ProfilesOutsideTheModelAreRefusedWithOneMessage) {
     };
     const std::string huge = "1" + std::string(400, '0');
     const refusal_case cases[] = {
-        {"rank 16384", with([](auto& p) { p.Text1 = "16384"; p.Text2 = "100"; }), "Your class rank is out of range"},
-        {"rank -16384", with([](auto& p) { p.Text1 = "-16384"; p.Text2 = "100"; }), "Your class rank is out of range"},
-        {"rank 16383.5", with([](auto& p) { p.Text1 = "16383.5"; p.Text2 = "100"; }), "Your class rank is out of range"},
-        {"rank 40000", with([](auto& p) { p.Text1 = "40000"; p.Text2 = "100"; }), "Your class rank is out of range"},
-        {"rank infinite", with([&](auto& p) { p.Text1 = huge; p.Text2 = "100"; }), "Your class rank is out of range"},
-        {"size 16384", with([](auto& p) { p.Text1 = "1"; p.Text2 = "16384"; }), "Your class size is out of range"},
-        {"size -16385", with([](auto& p) { p.Text1 = "1"; p.Text2 = "-16385"; }), "Your class size is out of range"},
-        {"size 0", with([](auto& p) { p.Text1 = "1"; p.Text2 = "0"; }), "Your class size is zero"},
-        {"size 0.5", with([](auto& p) { p.Text1 = "1"; p.Text2 = "0.5"; }), "Your class size is zero"},
-        {"size of blanks", with([](auto& p) { p.Text1 = "1"; p.Text2 = "  "; }), "Your class size is zero"},
+        {"rank 16384", with([](auto& p) {
+             p.Text1 = "16384";
+             p.Text2 = "100";
+         }),
+         "Your class rank is out of range"},
+        {"rank -16384", with([](auto& p) {
+             p.Text1 = "-16384";
+             p.Text2 = "100";
+         }),
+         "Your class rank is out of range"},
+        {"rank 16383.5", with([](auto& p) {
+             p.Text1 = "16383.5";
+             p.Text2 = "100";
+         }),
+         "Your class rank is out of range"},
+        {"rank 40000", with([](auto& p) {
+             p.Text1 = "40000";
+             p.Text2 = "100";
+         }),
+         "Your class rank is out of range"},
+        {"rank infinite", with([&](auto& p) {
+             p.Text1 = huge;
+             p.Text2 = "100";
+         }),
+         "Your class rank is out of range"},
+        {"size 16384", with([](auto& p) {
+             p.Text1 = "1";
+             p.Text2 = "16384";
+         }),
+         "Your class size is out of range"},
+        {"size -16385", with([](auto& p) {
+             p.Text1 = "1";
+             p.Text2 = "-16385";
+         }),
+         "Your class size is out of range"},
+        {"size 0", with([](auto& p) {
+             p.Text1 = "1";
+             p.Text2 = "0";
+         }),
+         "Your class size is zero"},
+        {"size 0.5", with([](auto& p) {
+             p.Text1 = "1";
+             p.Text2 = "0.5";
+         }),
+         "Your class size is zero"},
+        {"size of blanks", with([](auto& p) {
+             p.Text1 = "1";
+             p.Text2 = "  ";
+         }),
+         "Your class size is zero"},
         {"gpa far below zero", with([&](auto& p) { p.Text21 = "-" + huge; }), "Your GPA is out of range"},
         {"gpa below single", with([](auto& p) { p.Text21 = "-" + std::string("4") + std::string(38, '0'); }),
          "Your GPA is out of range"},
         {"sat2 huge", with([](auto& p) { p.Text6 = "99999999"; }), "Your SATII scores are out of range"},
-        {"sat2 far negative", with([](auto& p) { p.Text7 = "-99999999"; p.Text6 = "0"; }),
+        {"sat2 far negative", with([](auto& p) {
+             p.Text7 = "-99999999";
+             p.Text6 = "0";
+         }),
          "Your SATII scores are out of range"},
         {"sat2 infinite", with([&](auto& p) { p.Text6 = huge; }), "Your SATII scores are out of range"},
-        {"sat2 bonus overflow", with([](auto& p) { p.Text6 = "982478"; p.Text4 = "200"; p.Text5 = "200"; p.Text21 = ""; p.Check2 = 1; }),
+        {"sat2 bonus overflow", with([](auto& p) {
+             p.Text6 = "982478";
+             p.Text4 = "200";
+             p.Text5 = "200";
+             p.Text21 = "";
+             p.Check2 = 1;
+         }),
          "Your SATII scores are out of range"},
         {"extracurricular huge", with([](auto& p) { p.Text12 = "99999"; }),
          "Your extracurricular rank is out of range"},

@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QtTest/QtTest>
-#include <memory>
 
 #include "common/fonts.h"
 #include "common/twips.h"
@@ -11,26 +10,25 @@
 using namespace kestrane;
 using kestrane::testing::at_twips;
 using kestrane::testing::delete_closed_windows;
-using kestrane::testing::guidance_program;
+using kestrane::testing::install_guidance_windows;
 using kestrane::testing::loaded_windows;
-using kestrane::testing::open_top_level_windows;
 
-class about_form_test : public QObject {
+class about_form_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { install_fonts(); }
 
-    void init() { program_ = std::make_unique<guidance_program>(); }
-
-    void cleanup() {
-        program_.reset();
-        QCOMPARE(open_top_level_windows(), 0);
+    void init() {
+        make_program();
+        install_guidance_windows(*app);
     }
 
+    void cleanup() { destroy_program(); }
+
     void window_definition() {
-        program_->app.about_form.Show();
-        form* window = program_->app.about_form.instance();
+        app->about_form.Show();
+        form* window = app->about_form.instance();
         QCOMPARE(window->windowTitle(), QString(" About Kestrane"));
         QCOMPARE(window->size(), QSize(536, 284));
         QCOMPARE(window->minimumSize(), QSize(536, 284));
@@ -66,8 +64,8 @@ class about_form_test : public QObject {
         QFETCH(bool, bold);
         QFETCH(int, alignment);
 
-        program_->app.about_form.Show();
-        auto* label = program_->app.about_form.instance()->findChild<QLabel*>(name);
+        app->about_form.Show();
+        auto* label = app->about_form.instance()->findChild<QLabel*>(name);
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->geometry(), twips_rect(place.left(), place.top(), place.width(), place.height()));
@@ -84,14 +82,14 @@ class about_form_test : public QObject {
     // top edge at 3430; it comes back there after a close.
     void placement() {
         for (int opening = 0; opening < 2; ++opening) {
-            program_->app.about_form.Show();
-            form* window = program_->app.about_form.instance();
+            app->about_form.Show();
+            form* window = app->about_form.instance();
             QVERIFY(at_twips(window->x(), 3660.0F));
             QVERIFY(at_twips(window->y(), 3430.0F));
             window->move(12, 34);
-            QVERIFY(program_->app.about_form.Unload());
+            QVERIFY(app->about_form.Unload());
             delete_closed_windows();
-            QVERIFY(!program_->app.about_form.loaded());
+            QVERIFY(!app->about_form.loaded());
         }
     }
 
@@ -101,8 +99,8 @@ class about_form_test : public QObject {
         const QImage splash(":/kestrane/splash_bitmap.bmp");
         QCOMPARE(splash.size(), QSize(536, 284));
         for (int opening = 0; opening < 2; ++opening) {
-            program_->app.about_form.Show();
-            auto* window = program_->app.about_form.as<about_form>();
+            app->about_form.Show();
+            auto* window = app->about_form.as<about_form>();
             QVERIFY(window != nullptr);
             QCOMPARE(window->picture().toImage().convertToFormat(QImage::Format_RGB32),
                      splash.convertToFormat(QImage::Format_RGB32));
@@ -112,7 +110,7 @@ class about_form_test : public QObject {
                  {QPoint(0, 0), QPoint(535, 0), QPoint(0, 283), QPoint(535, 283), QPoint(40, 200)}) {
                 QCOMPARE(drawn.pixel(spot), splash.pixel(spot));
             }
-            program_->app.about_form.Unload();
+            app->about_form.Unload();
             delete_closed_windows();
         }
     }
@@ -120,11 +118,11 @@ class about_form_test : public QObject {
     // Choosing the window again while it is open loads nothing and leaves one
     // window where it is.
     void show_twice_gives_one_window() {
-        program_->app.about_form.Show();
-        form* window = program_->app.about_form.instance();
+        app->about_form.Show();
+        form* window = app->about_form.instance();
         window->move(12, 34);
-        program_->app.about_form.Show();
-        QCOMPARE(program_->app.about_form.instance(), window);
+        app->about_form.Show();
+        QCOMPARE(app->about_form.instance(), window);
         QCOMPARE(window->pos(), QPoint(12, 34));
         QCOMPARE(loaded_windows(), 1);
     }
@@ -143,8 +141,8 @@ class about_form_test : public QObject {
         QFETCH(QString, target);
         QFETCH(bool, closes);
 
-        program_->app.about_form.Show();
-        const QPointer<form> window = program_->app.about_form.instance();
+        app->about_form.Show();
+        const QPointer<form> window = app->about_form.instance();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         if (target.isEmpty()) {
             // Below the maker name, clear of every label.
@@ -155,13 +153,10 @@ class about_form_test : public QObject {
             QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, label->height() / 2));
         }
         delete_closed_windows();
-        QCOMPARE(program_->app.about_form.loaded(), !closes);
+        QCOMPARE(app->about_form.loaded(), !closes);
         QCOMPARE(window.isNull(), closes);
         QCOMPARE(loaded_windows(), closes ? 0 : 1);
     }
-
-  private:
-    std::unique_ptr<guidance_program> program_;
 };
 
 QTEST_MAIN(about_form_test)

@@ -1,6 +1,8 @@
 // The main window: its definition, the binding of "Submit Form" to the
 // computation, the category selector, the two print commands and what its
 // menus and buttons open.
+#include "estimator/admission_form.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,20 +19,19 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
-#include <memory>
 #include <variant>
 
 #include "common/fonts.h"
 #include "common/program.h"
-#include "estimator/admission_form.h"
 #include "estimator/submit_form.h"
 #include "fake_platform.h"
 #include "guidance/guidance_messages.h"
+#include "window_fixture.h"
 
 using namespace kestrane;
-using kestrane::testing::fake_platform;
 using kestrane::testing::print_call;
 using kestrane::testing::recorded_box;
+using kestrane::testing::stand_in_window;
 
 namespace {
 
@@ -42,10 +43,10 @@ struct profile_entry {
 };
 
 student_profile as_profile(const profile_entry& entry) {
-    return {entry.Text1.toStdString(),  entry.Text2.toStdString(), entry.Text21.toStdString(),
-            entry.Text4.toStdString(),  entry.Text5.toStdString(), entry.Text6.toStdString(),
-            entry.Text7.toStdString(),  entry.Text8.toStdString(), entry.Text12.toStdString(),
-            entry.Check2 ? 1 : 0,       entry.Check1 ? 1 : 0};
+    return {entry.Text1.toStdString(), entry.Text2.toStdString(), entry.Text21.toStdString(),
+            entry.Text4.toStdString(), entry.Text5.toStdString(), entry.Text6.toStdString(),
+            entry.Text7.toStdString(), entry.Text8.toStdString(), entry.Text12.toStdString(),
+            entry.Check2 ? 1 : 0,      entry.Check1 ? 1 : 0};
 }
 
 // Rank 10 of 200, SAT 700 and 680, extracurricular rank 6: every band holds
@@ -80,20 +81,13 @@ print_call line(const QString& text) { return {print_call::kind::line, text}; }
 print_call empty_line() { return {print_call::kind::empty_line, {}}; }
 print_call end_doc() { return {print_call::kind::end_doc, {}}; }
 
-// Stands in for a help or goodbye window.
-class stand_in_form : public form {
-    Q_OBJECT
-};
-
 }  // namespace
 
 Q_DECLARE_METATYPE(profile_entry)
 
-class admission_form_test : public QObject {
+class admission_form_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
 
-    std::unique_ptr<fake_platform> os;
-    std::unique_ptr<program> app;
     admission_form* window = nullptr;
 
     template <typename control>
@@ -148,16 +142,14 @@ class admission_form_test : public QObject {
 
     static std::vector<print_call> bands_document(const expected_results& results) {
         const QString rule = ".............................";
-        return {line("Primary Schools"), empty_line(), line(results.primary), line(rule),
-                empty_line(),            empty_line(), line("Safety Schools"),  empty_line(),
-                line(results.safety),    line(rule),   empty_line(),          empty_line(),
-                line("Reach Schools"),   empty_line(), line(results.reach),   line(rule),
-                end_doc()};
+        return {line("Primary Schools"), empty_line(), line(results.primary), line(rule), empty_line(), empty_line(),
+                line("Safety Schools"),  empty_line(), line(results.safety),  line(rule), empty_line(), empty_line(),
+                line("Reach Schools"),   empty_line(), line(results.reach),   line(rule), end_doc()};
     }
 
     void install_stand_in(form_slot& slot, const char* name) {
         slot.set_factory([name] {
-            auto* stand_in = new stand_in_form;
+            auto* stand_in = new stand_in_window;
             stand_in->setObjectName(name);
             return stand_in;
         });
@@ -167,8 +159,7 @@ private slots:
     void initTestCase() { install_fonts(); }
 
     void init() {
-        os = std::make_unique<fake_platform>();
-        app = std::make_unique<program>(*os);
+        make_program();
         app->admission_form.set_factory([this] { return new admission_form(*app); });
         app->admission_form.Load();
         app->admission_form.Show();
@@ -178,15 +169,8 @@ private slots:
     }
 
     void cleanup() {
-        app.reset();
-        os.reset();
         window = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QWidgetList left = QApplication::topLevelWidgets();
-        for (const QWidget* widget : left) {
-            qWarning("window left over: %s", qPrintable(widget->objectName()));
-        }
-        QVERIFY(left.isEmpty());
+        destroy_program();
     }
 
     void the_window_at_opening() {
@@ -410,10 +394,9 @@ private slots:
     // Tab moves through the controls in their tab order; labels and the
     // hidden boxes take no focus. Check1 (the lower box) comes before Check2.
     void the_tab_order() {
-        const QStringList order = {"Text1",  "Text2",    "Text21", "Text4",    "Text5",    "Text6",
-                                   "Text7",  "Text8",    "Text12", "Command1", "Check1",   "Check2",
-                                   "Command2", "Text13", "Command3", "Command4", "Text10", "Option1",
-                                   "Text1"};
+        const QStringList order = {"Text1",    "Text2",    "Text21",   "Text4",   "Text5",  "Text6",    "Text7",
+                                   "Text8",    "Text12",   "Command1", "Check1",  "Check2", "Command2", "Text13",
+                                   "Command3", "Command4", "Text10",   "Option1", "Text1"};
         QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -455,8 +438,8 @@ private slots:
         const QString math = "Your math SAT score is out of range";
         const QString verbal = "Your verbal SAT score is out of range";
         QTest::newRow("class size") << profile_entry{"12", "", "", "600", "600", "", "", "", ""} << QStringList{size};
-        QTest::newRow("a blank class rank") << profile_entry{" ", "", "", "600", "600", "", "", "", ""}
-                                            << QStringList{size};
+        QTest::newRow("a blank class rank")
+            << profile_entry{" ", "", "", "600", "600", "", "", "", ""} << QStringList{size};
         QTest::newRow("three checks") << profile_entry{"5", "", "4.5", "700", "", "", "", "", ""}
                                       << QStringList{size, gpa, verbal};
         QTest::newRow("all four") << profile_entry{"1", "", "5", "100", "900", "", "", "", ""}
@@ -642,13 +625,20 @@ private slots:
     void windows_opened_data() {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("about_menu") << "about_menu" << "about_form";
-        QTest::newRow("class_menu") << "class_menu" << "class_rank_help_form";
-        QTest::newRow("Command3") << "Command3" << "class_rank_help_form";
-        QTest::newRow("sat_menu") << "sat_menu" << "SAT_help_form";
-        QTest::newRow("Command4") << "Command4" << "SAT_help_form";
-        QTest::newRow("extra_menu") << "extra_menu" << "extracurricular_rank_help_form";
-        QTest::newRow("Command2") << "Command2" << "extracurricular_rank_help_form";
+        QTest::newRow("about_menu") << "about_menu"
+                                    << "about_form";
+        QTest::newRow("class_menu") << "class_menu"
+                                    << "class_rank_help_form";
+        QTest::newRow("Command3") << "Command3"
+                                  << "class_rank_help_form";
+        QTest::newRow("sat_menu") << "sat_menu"
+                                  << "SAT_help_form";
+        QTest::newRow("Command4") << "Command4"
+                                  << "SAT_help_form";
+        QTest::newRow("extra_menu") << "extra_menu"
+                                    << "extracurricular_rank_help_form";
+        QTest::newRow("Command2") << "Command2"
+                                  << "extracurricular_rank_help_form";
     }
 
     void windows_opened() {
@@ -665,7 +655,7 @@ private slots:
             QTest::mouseClick(window->findChild<QPushButton*>(trigger), Qt::LeftButton);
         }
         const QList<form_slot*> windows = {&app->about_form, &app->class_rank_help_form, &app->SAT_help_form,
-                                         &app->extracurricular_rank_help_form};
+                                           &app->extracurricular_rank_help_form};
         for (form_slot* slot : windows) {
             const bool expected = slot->loaded() && slot->instance()->objectName() == opened;
             QCOMPARE(slot->loaded(), expected);

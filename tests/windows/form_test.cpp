@@ -1,29 +1,28 @@
 // The window model every window is built on: Load, Show, Hide and Unload with
 // its cancel flag, the close box, placement, and who gets the keyboard when a
 // window goes away.
+#include "common/form.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
-#include <memory>
 
-#include "common/form.h"
 #include "common/program.h"
 #include "fake_platform.h"
+#include "window_fixture.h"
 
 using namespace kestrane;
-using kestrane::testing::fake_platform;
+using kestrane::testing::delete_closed_windows;
 
 // Counts its Load and Unload events; the test decides what Unload does.
 class counting_form : public form {
     Q_OBJECT
 
 public:
-    explicit counting_form(platform& os, float offset = -200.0F) : os_(os), offset_(offset) {
-        setFixedSize(300, 200);
-    }
+    explicit counting_form(platform& os, float offset = -200.0F) : os_(os), offset_(offset) { setFixedSize(300, 200); }
 
     int loads = 0;
     int unloads = 0;
@@ -46,22 +45,16 @@ private:
     float offset_;
 };
 
-class form_test : public QObject {
+class form_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
 
-    std::unique_ptr<fake_platform> os;
-    std::unique_ptr<program> app;
     int made = 0;
 
     counting_form* window() const { return app->about_form.as<counting_form>(); }
 
-    // Waits until windows unloaded so far are really gone.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 private slots:
     void init() {
-        os = std::make_unique<fake_platform>();
-        app = std::make_unique<program>(*os);
+        make_program();
         made = 0;
         app->about_form.set_factory([this] {
             ++made;
@@ -69,13 +62,7 @@ private slots:
         });
     }
 
-    void cleanup() {
-        app.reset();
-        os.reset();
-        settle();
-        const QWidgetList left = QApplication::topLevelWidgets();
-        QVERIFY2(left.isEmpty(), "a window outlived its test");
-    }
+    void cleanup() { destroy_program(); }
 
     void load_runs_the_handler_once_and_keeps_the_window_hidden() {
         form* loaded = app->about_form.Load();
@@ -108,7 +95,7 @@ private slots:
         QPointer<counting_form> kept = window();
         kept->when_unloaded = [](std::int16_t& cancel) { cancel = -1; };
         QVERIFY(!app->about_form.Unload());
-        settle();
+        delete_closed_windows();
         QVERIFY(!kept.isNull());
         QVERIFY(kept->isVisible());
         QVERIFY(app->about_form.loaded());
@@ -121,7 +108,7 @@ private slots:
         QVERIFY(app->about_form.Unload());
         QVERIFY(!app->about_form.loaded());
         QVERIFY(!first->isVisible());
-        settle();
+        delete_closed_windows();
         QVERIFY(first.isNull());
 
         app->about_form.Show();
@@ -167,7 +154,7 @@ private slots:
         button->click();
         QVERIFY(went_on);
         QVERIFY(!app->about_form.loaded());
-        settle();
+        delete_closed_windows();
         QVERIFY(shown.isNull());
     }
 
@@ -176,7 +163,7 @@ private slots:
         QPointer<counting_form> hidden = window();
         QVERIFY(app->about_form.Unload());
         QCOMPARE(hidden->unloads, 1);
-        settle();
+        delete_closed_windows();
         QVERIFY(hidden.isNull());
 
         // Shown once, then hidden: the same.

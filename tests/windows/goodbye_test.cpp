@@ -4,24 +4,19 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest/QTest>
-#include <memory>
 
 #include "common/fonts.h"
 #include "common/program.h"
 #include "fake_platform.h"
 #include "shell/Good_bye_form.h"
 #include "shell/confirm_quit.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 using namespace kestrane;
-using kestrane::testing::fake_platform;
 using kestrane::testing::stand_in_window;
 
-class goodbye_test : public QObject {
+class goodbye_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
-
-    std::unique_ptr<fake_platform> os;
-    std::unique_ptr<program> app;
 
     Good_bye_form* goodbye() const { return app->Good_bye_form.as<Good_bye_form>(); }
     QPushButton* exit_button() const { return goodbye()->findChild<QPushButton*>("CONTINUE_COMMAND"); }
@@ -36,20 +31,15 @@ class goodbye_test : public QObject {
         });
     }
 
-  private slots:
+private slots:
     void initTestCase() { install_fonts(); }
 
     void init() {
-        os = std::make_unique<fake_platform>();
-        app = std::make_unique<program>(*os);
+        make_program();
         app->Good_bye_form.set_factory([this] { return new Good_bye_form(*app); });
     }
 
-    void cleanup() {
-        app.reset();
-        os.reset();
-        kestrane::testing::expect_no_windows_left();
-    }
+    void cleanup() { destroy_program(); }
 
     void window_definition() {
         app->Good_bye_form.Show();
@@ -207,7 +197,7 @@ class goodbye_test : public QObject {
         QCOMPARE(os->boxes[0].title, QString("Quit?"));
         QVERIFY(!app->admission_form.loaded());
         QVERIFY(goodbye()->isVisible());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kestrane::testing::delete_closed_windows();
         QVERIFY(main_window.isNull());
         QVERIFY(goodbye_shown_when_main_window_destroyed);
         QCOMPARE(os->end_program_calls, 0);

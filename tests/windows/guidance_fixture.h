@@ -1,38 +1,24 @@
 #pragma once
 
-// A program on the fake platform with the guidance windows registered, and
-// the check that a test leaves no window behind.
+// What the guidance windows' tests share, on top of the window fixture.
 #include <QApplication>
 #include <QWidget>
-#include <QtTest/QTest>
 #include <cmath>
-#include <memory>
 
+#include "common/platform.h"
 #include "common/program.h"
-#include "fake_platform.h"
 #include "guidance/about_form.h"
 #include "guidance/help_forms.h"
+#include "window_fixture.h"
 
 namespace kestrane::testing {
 
-struct guidance_program {
-    fake_platform os;
-    program app{os};
-
-    guidance_program() {
-        app.class_rank_help_form.set_factory([this] { return new class_rank_help_form(app); });
-        app.SAT_help_form.set_factory([this] { return new SAT_help_form(app); });
-        app.extracurricular_rank_help_form.set_factory([this] { return new extracurricular_rank_help_form(app); });
-        app.about_form.set_factory([this] { return new about_form(app); });
-    }
-};
-
-// Closed windows are deleted once control is back in the event loop.
-inline void delete_closed_windows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-inline int open_top_level_windows() {
-    delete_closed_windows();
-    return static_cast<int>(QApplication::topLevelWidgets().size());
+// Registers the three help windows and the about window.
+inline void install_guidance_windows(program& app) {
+    app.class_rank_help_form.set_factory([&app] { return new class_rank_help_form(app); });
+    app.SAT_help_form.set_factory([&app] { return new SAT_help_form(app); });
+    app.extracurricular_rank_help_form.set_factory([&app] { return new extracurricular_rank_help_form(app); });
+    app.about_form.set_factory([&app] { return new about_form(app); });
 }
 
 // The program's windows that are loaded, shown or hidden; menus, which are

@@ -38,7 +38,7 @@ Q_DECLARE_METATYPE(handler)
 class guidance_messages_test : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void boxes_data() {
         QTest::addColumn<handler>("show");
         QTest::addColumn<QString>("title");

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QtTest/QtTest>
 #include <functional>
-#include <memory>
 
 #include "common/fonts.h"
 #include "estimator/admission_form.h"
@@ -15,9 +14,8 @@
 using namespace kestrane;
 using kestrane::testing::delete_closed_windows;
 using kestrane::testing::fake_platform;
-using kestrane::testing::guidance_program;
+using kestrane::testing::install_guidance_windows;
 using kestrane::testing::loaded_windows;
-using kestrane::testing::open_top_level_windows;
 
 namespace {
 
@@ -40,25 +38,22 @@ using handler = void (*)(platform&);
 
 Q_DECLARE_METATYPE(handler)
 
-class guidance_openers_test : public QObject {
+class guidance_openers_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { install_fonts(); }
 
     void init() {
-        program_ = std::make_unique<guidance_program>();
-        program& app = program_->app;
-        app.admission_form.set_factory([&app] { return new admission_form(app); });
-        app.admission_form.Show();
-        main_ = app.admission_form.instance();
+        make_program();
+        install_guidance_windows(*app);
+        app->admission_form.set_factory([this] { return new admission_form(*app); });
+        app->admission_form.Show();
+        main_ = app->admission_form.instance();
         QVERIFY(main_ != nullptr);
     }
 
-    void cleanup() {
-        program_.reset();
-        QCOMPARE(open_top_level_windows(), 0);
-    }
+    void cleanup() { destroy_program(); }
 
     void help_topics_data() {
         QTest::addColumn<QString>("menu_item");
@@ -81,7 +76,7 @@ class guidance_openers_test : public QObject {
         QFETCH(QString, menu_item);
         QFETCH(QString, button);
         QFETCH(QString, window);
-        form_slot& slot = slot_of(program_->app, window);
+        form_slot& slot = slot_of(*app, window);
         auto* item = main_->findChild<QAction*>(menu_item);
         auto* help = main_->findChild<QPushButton*>(button);
         QVERIFY(item != nullptr);
@@ -115,8 +110,8 @@ class guidance_openers_test : public QObject {
         }
         for (const QString window :
              {"class_rank_help_form", "SAT_help_form", "extracurricular_rank_help_form", "about_form"}) {
-            QVERIFY2(slot_of(program_->app, window).loaded(), qPrintable(window));
-            QVERIFY(slot_of(program_->app, window).instance()->isVisible());
+            QVERIFY2(slot_of(*app, window).loaded(), qPrintable(window));
+            QVERIFY(slot_of(*app, window).instance()->isVisible());
         }
         QCOMPARE(loaded_windows(), 5);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -147,19 +142,18 @@ class guidance_openers_test : public QObject {
         expected.answers = {answer_ok};
         show(expected);
 
-        program_->os.answers = {answer_ok};
+        os->answers = {answer_ok};
         main_->findChild<QAction*>(menu_item)->trigger();
-        QCOMPARE(program_->os.boxes.size(), std::size_t{1});
-        QCOMPARE(program_->os.boxes[0].title, expected.boxes.at(0).title);
-        QCOMPARE(program_->os.boxes[0].style, expected.boxes.at(0).style);
-        QCOMPARE(program_->os.boxes[0].prompt, expected.boxes.at(0).prompt);
-        QCOMPARE(program_->os.end_program_calls, 0);
+        QCOMPARE(os->boxes.size(), std::size_t{1});
+        QCOMPARE(os->boxes[0].title, expected.boxes.at(0).title);
+        QCOMPARE(os->boxes[0].style, expected.boxes.at(0).style);
+        QCOMPARE(os->boxes[0].prompt, expected.boxes.at(0).prompt);
+        QCOMPARE(os->end_program_calls, 0);
         QVERIFY(main_->isVisible());
         QCOMPARE(loaded_windows(), 1);
     }
 
-  private:
-    std::unique_ptr<guidance_program> program_;
+private:
     form* main_ = nullptr;
 };
 

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QtTest/QtTest>
-#include <memory>
 
 #include "common/fonts.h"
 #include "common/twips.h"
@@ -15,9 +14,8 @@
 using namespace kestrane;
 using kestrane::testing::at_twips;
 using kestrane::testing::delete_closed_windows;
-using kestrane::testing::guidance_program;
+using kestrane::testing::install_guidance_windows;
 using kestrane::testing::loaded_windows;
-using kestrane::testing::open_top_level_windows;
 
 namespace {
 
@@ -70,11 +68,11 @@ form_slot& slot_of(program& app, const QString& window) {
     return app.extracurricular_rank_help_form;
 }
 
-help_text_box* text_of(form* window) { return window->findChild<help_text_box*>("Text1"); }
+multi_line_box* text_of(form* window) { return window->findChild<multi_line_box*>("Text1"); }
 QPushButton* ok_of(form* window) { return window->findChild<QPushButton*>("Command1"); }
 
 // What the box shows: one entry per line of its document.
-QStringList shown_lines(const help_text_box& box) {
+QStringList shown_lines(const multi_line_box& box) {
     QStringList lines;
     for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
         lines << block.text();
@@ -86,18 +84,18 @@ const QStringList windows = {"class_rank_help_form", "SAT_help_form", "extracurr
 
 }  // namespace
 
-class help_forms_test : public QObject {
+class help_forms_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { install_fonts(); }
 
-    void init() { program_ = std::make_unique<guidance_program>(); }
-
-    void cleanup() {
-        program_.reset();
-        QCOMPARE(open_top_level_windows(), 0);
+    void init() {
+        make_program();
+        install_guidance_windows(*app);
     }
+
+    void cleanup() { destroy_program(); }
 
     void texts_data() {
         QTest::addColumn<QString>("window");
@@ -117,9 +115,9 @@ class help_forms_test : public QObject {
         QFETCH(bool, ends_with_line_end);
         QFETCH(int, length);
 
-        form_slot& slot = slot_of(program_->app, window);
+        form_slot& slot = slot_of(*app, window);
         slot.Show();
-        const help_text_box* box = text_of(slot.instance());
+        const multi_line_box* box = text_of(slot.instance());
         QVERIFY(box != nullptr);
 
         const QString expected = lines.join("\r\n") + (ends_with_line_end ? "\r\n" : "");
@@ -136,8 +134,8 @@ class help_forms_test : public QObject {
     }
 
     void class_rank_text_is_the_window_value() {
-        program_->app.class_rank_help_form.Show();
-        auto* window = program_->app.class_rank_help_form.as<class_rank_help_form>();
+        app->class_rank_help_form.Show();
+        auto* window = app->class_rank_help_form.as<class_rank_help_form>();
         QVERIFY(window != nullptr);
         QCOMPARE(window->help_text(), class_rank_lines.join("\r\n"));
         QCOMPARE(text_of(window)->text(), window->help_text());
@@ -167,7 +165,7 @@ class help_forms_test : public QObject {
         QFETCH(QRect, text_place);
         QFETCH(QPoint, ok_place);
 
-        form_slot& slot = slot_of(program_->app, window);
+        form_slot& slot = slot_of(*app, window);
         slot.Show();
         form* shown = slot.instance();
         QCOMPARE(shown->windowTitle(), caption);
@@ -182,7 +180,7 @@ class help_forms_test : public QObject {
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
 
-        help_text_box* box = text_of(shown);
+        multi_line_box* box = text_of(shown);
         QCOMPARE(box->geometry(),
                  twips_rect(text_place.left(), text_place.top(), text_place.width(), text_place.height()));
         QCOMPARE(box->font().family(), QString("MS Reference Serif"));
@@ -206,10 +204,10 @@ class help_forms_test : public QObject {
     // deleting and pasting change nothing, the caret moves, copying works.
     void text_box_is_read_only_but_selectable() {
         for (const QString& window : windows) {
-            form_slot& slot = slot_of(program_->app, window);
+            form_slot& slot = slot_of(*app, window);
             slot.Show();
             QVERIFY(QTest::qWaitForWindowActive(slot.instance()));
-            help_text_box* box = text_of(slot.instance());
+            multi_line_box* box = text_of(slot.instance());
             QCOMPARE(QApplication::focusWidget(), box);
             const QString before = box->text();
 
@@ -238,7 +236,7 @@ class help_forms_test : public QObject {
 
     // Neither Enter nor Esc presses "OK"; a click and the space bar do.
     void enter_and_escape_press_nothing() {
-        form_slot& slot = program_->app.SAT_help_form;
+        form_slot& slot = app->SAT_help_form;
         slot.Show();
         const QPointer<form> shown = slot.instance();
         QVERIFY(QTest::qWaitForWindowActive(shown));
@@ -278,8 +276,8 @@ class help_forms_test : public QObject {
         QFETCH(QString, window);
         QFETCH(QSizeF, screen);
         QFETCH(double, offset);
-        program_->os.screen = {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
-        form_slot& slot = slot_of(program_->app, window);
+        os->screen = {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
+        form_slot& slot = slot_of(*app, window);
         form* loaded = slot.Load();
         QVERIFY(!loaded->isVisible());
         const QSize outer = loaded->outer_size();
@@ -296,7 +294,7 @@ class help_forms_test : public QObject {
     // window.
     void show_twice_gives_one_window() {
         for (const QString& window : windows) {
-            form_slot& slot = slot_of(program_->app, window);
+            form_slot& slot = slot_of(*app, window);
             slot.Show();
             form* first = slot.instance();
             first->move(37, 41);
@@ -312,7 +310,7 @@ class help_forms_test : public QObject {
     // its text, without a new Load.
     void ok_hides_and_show_restores() {
         for (const QString& window : windows) {
-            form_slot& slot = slot_of(program_->app, window);
+            form_slot& slot = slot_of(*app, window);
             slot.Show();
             form* shown = slot.instance();
             shown->move(37, 41);
@@ -335,7 +333,7 @@ class help_forms_test : public QObject {
     // class rank text holds its eight lines once.
     void close_box_unloads_and_show_loads_anew() {
         for (const QString& window : windows) {
-            form_slot& slot = slot_of(program_->app, window);
+            form_slot& slot = slot_of(*app, window);
             slot.Show();
             const QPoint centred = slot.instance()->pos();
             const QString text = text_of(slot.instance())->text();
@@ -350,23 +348,20 @@ class help_forms_test : public QObject {
             QCOMPARE(slot.instance()->pos(), centred);
             QCOMPARE(text_of(slot.instance())->text(), text);
         }
-        QCOMPARE(text_of(program_->app.class_rank_help_form.instance())->text().size(), 610);
-        QCOMPARE(shown_lines(*text_of(program_->app.class_rank_help_form.instance())), class_rank_lines);
+        QCOMPARE(text_of(app->class_rank_help_form.instance())->text().size(), 610);
+        QCOMPARE(shown_lines(*text_of(app->class_rank_help_form.instance())), class_rank_lines);
         QCOMPARE(loaded_windows(), 3);
     }
 
     void all_three_open_at_once() {
         for (const QString& window : windows) {
-            slot_of(program_->app, window).Show();
+            slot_of(*app, window).Show();
         }
         for (const QString& window : windows) {
-            QVERIFY(slot_of(program_->app, window).instance()->isVisible());
+            QVERIFY(slot_of(*app, window).instance()->isVisible());
         }
         QCOMPARE(loaded_windows(), 3);
     }
-
-  private:
-    std::unique_ptr<guidance_program> program_;
 };
 
 QTEST_MAIN(help_forms_test)

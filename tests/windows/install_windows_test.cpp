@@ -7,24 +7,19 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <memory>
 
 #include "common/fonts.h"
 #include "common/program.h"
 #include "fake_platform.h"
 #include "shell/startup_form.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 using namespace kestrane;
-using kestrane::testing::fake_platform;
 
 Q_DECLARE_METATYPE(form_slot program::*)
 
-class install_windows_test : public QObject {
+class install_windows_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
-
-    std::unique_ptr<fake_platform> os;
-    std::unique_ptr<program> app;
 
     // The splash window's three ticks, without waiting for them.
     void start_program() {
@@ -44,20 +39,15 @@ class install_windows_test : public QObject {
         exit_menu->trigger();
     }
 
-  private slots:
+private slots:
     void initTestCase() { install_fonts(); }
 
     void init() {
-        os = std::make_unique<fake_platform>();
-        app = std::make_unique<program>(*os);
+        make_program();
         install_windows(*app);
     }
 
-    void cleanup() {
-        app.reset();
-        os.reset();
-        kestrane::testing::expect_no_windows_left();
-    }
+    void cleanup() { destroy_program(); }
 
     void every_slot_makes_its_window_data() {
         QTest::addColumn<form_slot program::*>("slot");
@@ -113,7 +103,7 @@ class install_windows_test : public QObject {
         form* goodbye = app->Good_bye_form.instance();
         QVERIFY(goodbye->isVisible());
         QCOMPARE(os->end_program_calls, 0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kestrane::testing::delete_closed_windows();
         QVERIFY(main_window.isNull());
 
         QTest::mouseClick(goodbye->findChild<QPushButton*>("CONTINUE_COMMAND"), Qt::LeftButton);

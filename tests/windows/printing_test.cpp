@@ -95,8 +95,18 @@ private slots:
         QCOMPARE(documents.size(), 1);
         const QList<QStringList> pages = pages_of(documents[0]);
         QCOMPARE(pages.size(), 1);
-        const QStringList expected = {"Primary Schools", "", "55% First College", "47% Second College", "", rule,
-                                      "", "", "Reach Schools", "", "", rule};
+        const QStringList expected = {"Primary Schools",
+                                      "",
+                                      "55% First College",
+                                      "47% Second College",
+                                      "",
+                                      rule,
+                                      "",
+                                      "",
+                                      "Reach Schools",
+                                      "",
+                                      "",
+                                      rule};
         QCOMPARE(pages[0], expected);
         QVERIFY(os->boxes.empty());
     }

@@ -1,6 +1,8 @@
 // The Qt platform: message boxes as the styles ask, the screen in twips,
 // text measured in the substituted fonts, printing without a printer, and
 // the end of the program (run in a child process, since it ends it).
+#include "common/qt_platform.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -17,8 +19,8 @@
 
 #include "common/fonts.h"
 #include "common/program.h"
-#include "common/qt_platform.h"
 #include "guidance/guidance_messages.h"
+#include "window_fixture.h"
 
 using namespace kestrane;
 
@@ -165,8 +167,7 @@ private slots:
 
     void cleanup() {
         os.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        kestrane::testing::expect_no_windows_left();
     }
 
     void message_box_styles_data() {
@@ -248,9 +249,9 @@ private slots:
         const QSize screen = QGuiApplication::primaryScreen()->size();
         QVERIFY(seen.size.width() <= screen.width());
         QVERIFY(seen.size.height() <= screen.height());
-        QVERIFY2(seen.label_size.height() >= seen.label_height_needed,
-                 qPrintable(QString("label %1 high, needs %2").arg(seen.label_size.height())
-                                .arg(seen.label_height_needed)));
+        QVERIFY2(
+            seen.label_size.height() >= seen.label_height_needed,
+            qPrintable(QString("label %1 high, needs %2").arg(seen.label_size.height()).arg(seen.label_height_needed)));
         QVERIFY(seen.label_height_needed > 3 * QFontMetrics(QApplication::font()).height());
     }
 
@@ -273,10 +274,14 @@ private slots:
     void fonts_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("drawn_in");
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans Narrow";
-        QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-        QTest::newRow("Comic Sans MS") << "Comic Sans MS" << "Comic Neue";
-        QTest::newRow("MS Reference Serif") << "MS Reference Serif" << "Liberation Serif";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                       << "Liberation Sans Narrow";
+        QTest::newRow("Arial") << "Arial"
+                               << "Liberation Sans";
+        QTest::newRow("Comic Sans MS") << "Comic Sans MS"
+                                       << "Comic Neue";
+        QTest::newRow("MS Reference Serif") << "MS Reference Serif"
+                                            << "Liberation Serif";
     }
 
     void fonts() {

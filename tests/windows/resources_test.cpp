@@ -15,9 +15,18 @@ QByteArray file_bytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-quint16 word_at(const QByteArray& bytes, int offset) { return qFromLittleEndian<quint16>(bytes.constData() + offset); }
+// A value past the end of the file reads as 0.
+template <typename value>
+value value_at(const QByteArray& bytes, int offset) {
+    if (offset < 0 || bytes.size() < offset + static_cast<int>(sizeof(value))) {
+        return 0;
+    }
+    return qFromLittleEndian<value>(bytes.constData() + offset);
+}
 
-quint32 dword_at(const QByteArray& bytes, int offset) { return qFromLittleEndian<quint32>(bytes.constData() + offset); }
+quint16 word_at(const QByteArray& bytes, int offset) { return value_at<quint16>(bytes, offset); }
+
+quint32 dword_at(const QByteArray& bytes, int offset) { return value_at<quint32>(bytes, offset); }
 
 bool wooden(QRgb pixel) { return qRed(pixel) > qGreen(pixel) && qGreen(pixel) > qBlue(pixel); }
 bool light_blue(QRgb pixel) { return qBlue(pixel) > qRed(pixel) && qRed(pixel) > 100 && qGreen(pixel) > 150; }
@@ -59,7 +68,7 @@ bool band_has(const QImage& image, int top, int bottom, int from, int to, test p
 class resources_test : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void chalkboards_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");

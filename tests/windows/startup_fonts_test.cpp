@@ -9,7 +9,7 @@
 #include "common/qt_platform.h"
 #include "fake_platform.h"
 #include "shell/startup_form.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 using namespace kestrane;
 
@@ -17,7 +17,7 @@ namespace {
 
 // Measures text as the program does and fakes everything else.
 class measuring_platform : public testing::fake_platform {
-  public:
+public:
     float text_width(const QString& text, const QFont& font) override {
         measured_width = real.text_width(text, font);
         return measured_width;
@@ -32,7 +32,7 @@ class measuring_platform : public testing::fake_platform {
 class startup_fonts_test : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { install_fonts(); }
 
     void cleanup() { testing::expect_no_windows_left(); }

@@ -7,16 +7,14 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <memory>
 #include <optional>
 
 #include "common/fonts.h"
 #include "common/program.h"
 #include "fake_platform.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 using namespace kestrane;
-using kestrane::testing::fake_platform;
 using kestrane::testing::stand_in_window;
 
 namespace {
@@ -36,11 +34,9 @@ const QString warning_prompt =
 
 }  // namespace
 
-class startup_form_test : public QObject {
+class startup_form_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
 
-    std::unique_ptr<fake_platform> os;
-    std::unique_ptr<program> app;
     int interval_ms = 1000;
     int main_window_loads = 0;
     bool splash_loaded_during_main_load = false;
@@ -49,12 +45,11 @@ class startup_form_test : public QObject {
     startup_form* splash() const { return app->startup_form.as<startup_form>(); }
     QTimer* timer() const { return splash()->findChild<QTimer*>("Timer1"); }
 
-  private slots:
+private slots:
     void initTestCase() { install_fonts(); }
 
     void init() {
-        os = std::make_unique<fake_platform>();
-        app = std::make_unique<program>(*os);
+        make_program();
         interval_ms = 1000;
         main_window_loads = 0;
         splash_loaded_during_main_load = false;
@@ -74,11 +69,7 @@ class startup_form_test : public QObject {
         });
     }
 
-    void cleanup() {
-        app.reset();
-        os.reset();
-        kestrane::testing::expect_no_windows_left();
-    }
+    void cleanup() { destroy_program(); }
 
     void window_definition() {
         app->startup_form.Show();
@@ -180,7 +171,7 @@ class startup_form_test : public QObject {
         QVERIFY(app->admission_form.loaded());
         QVERIFY(app->admission_form.instance()->isVisible());
 
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kestrane::testing::delete_closed_windows();
         QVERIFY(window.isNull());
         QVERIFY(os->boxes.empty());
         QCOMPARE(os->end_program_calls, 0);

@@ -11,12 +11,12 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <cmath>
-#include <memory>
 
 #include "common/fonts.h"
 #include "common/program.h"
 #include "common/qt_platform.h"
 #include "estimator/admission_form.h"
+#include "window_fixture.h"
 
 using namespace kestrane;
 
@@ -47,11 +47,8 @@ public:
 
 }  // namespace
 
-class x11_window_test : public QObject {
+class x11_window_test : public QObject, private kestrane::testing::program_fixture<qt_platform> {
     Q_OBJECT
-
-    std::unique_ptr<qt_platform> os;
-    std::unique_ptr<program> app;
 
     admission_form* main_window() const { return app->admission_form.as<admission_form>(); }
 
@@ -74,18 +71,12 @@ private slots:
     }
 
     void init() {
-        os = std::make_unique<qt_platform>();
-        app = std::make_unique<program>(*os);
+        make_program();
         app->admission_form.set_factory([this] { return new admission_form(*app); });
         app->about_form.set_factory([] { return new plain_window; });
     }
 
-    void cleanup() {
-        app.reset();
-        os.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
+    void cleanup() { destroy_program(); }
 
     // Centred across the screen by its outer size, frame and title bar
     // included, and 200 twips (13.33 pixels) above the middle.

@@ -1,0 +1,85 @@
+#pragma once
+
+// What the window tests share: a program made anew for every test function,
+// the check that no window outlives its test, a stand-in window, and a
+// window's picture held against its bitmap.
+#include <QApplication>
+#include <QImage>
+#include <QtTest/QTest>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "common/form.h"
+#include "common/program.h"
+#include "fake_platform.h"
+
+namespace kestrane::testing {
+
+// Closed windows are deleted once control is back in the event loop.
+inline void delete_closed_windows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Deletes the closed windows; then nothing may be left.
+inline void expect_no_windows_left() {
+    delete_closed_windows();
+    const QWidgetList left = QApplication::topLevelWidgets();
+    for (const QWidget* widget : left) {
+        qWarning("window left over: %s", qPrintable(widget->objectName()));
+    }
+    QVERIFY(left.isEmpty());
+}
+
+// A program on a platform of its own: make_program() in init(), and
+// destroy_program() in cleanup(), which checks that every window of the
+// program went with it.
+template <typename platform_type = fake_platform>
+class program_fixture {
+protected:
+    void make_program() {
+        os = std::make_unique<platform_type>();
+        app = std::make_unique<program>(*os);
+    }
+
+    void destroy_program() {
+        app.reset();
+        os.reset();
+        expect_no_windows_left();
+    }
+
+    std::unique_ptr<platform_type> os;
+    std::unique_ptr<program> app;
+};
+
+// Stands in for a window where a test is about the windows around it; it
+// reports its Load and Unload events.
+class stand_in_window : public form {
+public:
+    std::function<void()> when_loaded;
+    std::function<void(std::int16_t&)> when_unloaded;
+
+protected:
+    void on_load() override {
+        if (when_loaded) {
+            when_loaded();
+        }
+    }
+    void on_unload(std::int16_t& cancel) override {
+        if (when_unloaded) {
+            when_unloaded(cancel);
+        }
+    }
+};
+
+// The number of pixels of a row of the window's picture that differ from the
+// same row of the bitmap.
+inline int differing_pixels(const QImage& shown, const QImage& bitmap, int row) {
+    int differing = 0;
+    for (int x = 0; x < bitmap.width(); ++x) {
+        if (shown.pixel(x, row) != bitmap.pixel(x, row)) {
+            ++differing;
+        }
+    }
+    return differing;
+}
+
+}  // namespace kestrane::testing
