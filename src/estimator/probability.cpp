@@ -1,5 +1,6 @@
 #include "probability.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -82,16 +83,39 @@ std::optional<result_lists> build_result_lists(scored_indexes indexes, double ex
     if (!adjusted || !gpa_adjusted) {
         return std::nullopt;
     }
-    // All probabilities first: the power calls then overlap instead of each
-    // waiting on the formatting of the line before.
+    // All probabilities first, so the power calls overlap instead of each
+    // waiting on the formatting of the line before. The adjusted index is the
+    // same for every college but one, so a probability depends only on the
+    // index value and each value's is worked out once.
+    constexpr auto value_range = std::minmax_element(
+        college_table.begin(), college_table.end(),
+        [](const college& a, const college& b) { return a.index_value < b.index_value; });
+    constexpr int lowest_value = value_range.first->index_value;
+    constexpr int highest_value = value_range.second->index_value;
+    std::array<float, highest_value - lowest_value + 1> by_value{};
+    std::array<bool, highest_value - lowest_value + 1> known{};
     std::array<float, college_count> probabilities{};
     for (int number = 1; number <= college_count; ++number) {
-        const std::int16_t c = number == gpa_scored_college ? *gpa_adjusted : *adjusted;
-        const auto p = admission_probability(college_number(number).index_value, c);
-        if (!p) {
-            return std::nullopt;
+        const std::int16_t value = college_number(number).index_value;
+        float& probability = probabilities[static_cast<std::size_t>(number - 1)];
+        if (number == gpa_scored_college) {
+            const auto p = admission_probability(value, *gpa_adjusted);
+            if (!p) {
+                return std::nullopt;
+            }
+            probability = *p;
+            continue;
         }
-        probabilities[static_cast<std::size_t>(number - 1)] = *p;
+        const auto slot = static_cast<std::size_t>(value - lowest_value);
+        if (!known[slot]) {
+            const auto p = admission_probability(value, *adjusted);
+            if (!p) {
+                return std::nullopt;
+            }
+            by_value[slot] = *p;
+            known[slot] = true;
+        }
+        probability = by_value[slot];
     }
     result_lists lists;
     lists.all_schools.reserve(college_count * 36);

@@ -124,6 +124,7 @@ std::variant<press_results, refusal> compute(const student_profile& profile) {
 
 std::vector<submit_effect> submit_form(const student_profile& profile) {
     std::vector<submit_effect> effects;
+    effects.reserve(9);  // a passing press with the notice gives nine
     bool error = false;
 
     if (profile.Text2.empty() && !profile.Text1.empty()) {
