@@ -87,9 +87,9 @@ std::optional<result_lists> build_result_lists(scored_indexes indexes, double ex
     // waiting on the formatting of the line before. The adjusted index is the
     // same for every college but one, so a probability depends only on the
     // index value and each value's is worked out once.
-    constexpr auto value_range = std::minmax_element(
-        college_table.begin(), college_table.end(),
-        [](const college& a, const college& b) { return a.index_value < b.index_value; });
+    constexpr auto value_range =
+        std::minmax_element(college_table.begin(), college_table.end(),
+                            [](const college& a, const college& b) { return a.index_value < b.index_value; });
     constexpr int lowest_value = value_range.first->index_value;
     constexpr int highest_value = value_range.second->index_value;
     std::array<float, highest_value - lowest_value + 1> by_value{};
