@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Kestrane needs on Debian 12.
-# Safe to run again: it only calls apt-get when a package is missing.
+# Installs what Kestrane needs on Debian 12: with "program" (the default) what
+# building and running the program takes, with "test" also what the tests,
+# the sanitizer build, the fuzzer and the benchmark take. Safe to run again:
+# it only calls apt-get when a package is missing.
 set -euo pipefail
 
-packages=(
-  # build
+program_packages=(
   g++ make cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  # sanitizer build and fuzzing
-  clang libclang-rt-14-dev
-  # windows, printing and fonts
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-liberation fonts-comic-neue fonts-dejavu-core
+)
+
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  # sanitizer build, fuzzing and the format check
+  clang libclang-rt-14-dev clang-format
   # window and print tests
   xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils python3
   cups cups-client cups-bsd printer-driver-cups-pdf
 )
+
+case "${1:-program}" in
+  program) packages=("${program_packages[@]}") ;;
+  test) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [program|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

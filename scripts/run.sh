@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target kestrane
-exec build/src/kestrane "$@"
+bash scripts/install-deps.sh program
+cmake --preset program
+cmake --build --preset program -j"$(nproc)"
+exec build-program/src/shell/kestrane "$@"

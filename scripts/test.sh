@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the
-# ordinary build with all tests, then a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer that runs the core tests and a bounded fuzz run.
+# Installs what is missing, checks the formatting, builds everything and runs
+# every test: the ordinary build, then the whole program again with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer, its tests (the windows and
+# the end-to-end runs included) and a bounded fuzz run of one press.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
 jobs=$(nproc)
 fuzz_seconds=${KESTRANE_FUZZ_SECONDS:-60}
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
-CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKESTRANE_SANITIZE=ON -DKESTRANE_FUZZ=ON -DKESTRANE_BUILD_UI=OFF -DKESTRANE_BUILD_BENCH=OFF
-cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ctest --output-on-failure -j"$jobs")
+cmake --preset default
+cmake --build --preset default -j"$jobs"
+ctest --preset default -j"$jobs"
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
 
 # The fuzzer writes new inputs to a scratch copy, never to the seeds.
 scratch=$(mktemp -d)

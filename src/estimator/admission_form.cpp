@@ -104,6 +104,9 @@ template <class... handlers>
 struct overloaded : handlers... {
     using handlers::operator()...;
 };
+// clang 14 does not deduce aggregate template arguments by itself.
+template <class... handlers>
+overloaded(handlers...) -> overloaded<handlers...>;
 
 QString from_utf8(const std::string& text) { return QString::fromStdString(text); }
 

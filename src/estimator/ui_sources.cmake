@@ -1,3 +1,0 @@
-target_sources(kestrane_ui PRIVATE
-  estimator/admission_form.cpp
-)

@@ -1,5 +1,0 @@
-# window tests of src/guidance/
-kestrane_window_test(help_forms_test help_forms_test.cpp)
-kestrane_window_test(about_form_test about_form_test.cpp)
-kestrane_window_test(guidance_messages_test guidance_messages_test.cpp)
-kestrane_window_test(guidance_openers_test guidance_openers_test.cpp)
