@@ -77,7 +77,7 @@ void append_decimal(std::string& text, int value) {
 
 }  // namespace
 
-std::optional<result_lists> build_result_lists(scored_indexes indexes, double extracurricular) {
+std::optional<result_lists> build_result_lists(index_pair indexes, double extracurricular) {
     const auto adjusted = adjusted_index(indexes.academic_index, extracurricular);
     const auto gpa_adjusted = adjusted_index(indexes.gpa_academic_index, extracurricular);
     if (!adjusted || !gpa_adjusted) {

@@ -110,7 +110,7 @@ std::variant<press_results, refusal> compute(const student_profile& profile) {
 
     const bool filled_in = profile.Text12.empty();
     const double extracurricular = filled_in ? 5.0 : read_number(profile.Text12);
-    auto lists = build_result_lists({raised->academic_index, raised->gpa_academic_index}, extracurricular);
+    auto lists = build_result_lists(*raised, extracurricular);
     if (!lists) {
         // Within the asked-for 1 to 9 the shift is a few points, so only
         // SAT II entries can have carried the index that far.
