@@ -151,7 +151,7 @@ std::vector<sample_profile> samples() {
 }
 
 // The expected effects of a passing press, every list line predicted from the
-// published d-table with the extracurricular rank at 5.
+// d table with the extracurricular rank at 5.
 std::vector<submit_effect> expected_pass(const std::string& text3, const std::string& text9, int index, int gpa_index) {
     std::string all;
     store_lists bands;
@@ -233,7 +233,7 @@ TEST(SubmitForm, HiddenIndexShowsNoBonuses) {
     EXPECT_EQ(submit_form(profile), submit_form(passing()));
 }
 
-TEST(SubmitForm, ProfilesOutsideTheModelAreRefusedWithOneMessage) {
+TEST(SubmitForm, ProfilesOutsideTheDesignRangesAreRefusedWithOneMessage) {
     struct refusal_case {
         const char* name;
         student_profile profile;
