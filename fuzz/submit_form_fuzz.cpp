@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("a press gave no effects");
     }
     const auto* last = std::get_if<kestrane::effect::make_available>(&effects.back());
-    if (last == nullptr || last->item != "print_all_menu") {
+    if (last == nullptr || last->item != kestrane::effect::menu_item::print_all_menu) {
         fail("a press did not end by making print_all_menu available");
     }
     for (const auto& effect : effects) {
         const auto* set = std::get_if<kestrane::effect::set_text>(&effect);
-        if (set != nullptr && set->control == "Text13" && count_lines(set->text) != 153) {
+        if (set != nullptr && set->control == kestrane::effect::text_control::Text13 && count_lines(set->text) != 153) {
             fail("the all-schools list does not hold 153 lines");
         }
     }

@@ -41,14 +41,14 @@ struct effect_to_json {
         return {{"effect", "message"}, {"prompt", m.prompt}, {"title", m.title}, {"style", m.style}};
     }
     json operator()(const kestrane::effect::set_text& s) const {
-        return {{"effect", "set_text"}, {"control", s.control}, {"text", s.text}};
+        return {{"effect", "set_text"}, {"control", name_of(s.control)}, {"text", s.text}};
     }
     json operator()(const kestrane::effect::store_lists& s) const {
         return {{"effect", "store_lists"}, {"primary", s.primary}, {"safety", s.safety}, {"reach", s.reach}};
     }
     json operator()(const kestrane::effect::show_category&) const { return {{"effect", "show_category"}}; }
     json operator()(const kestrane::effect::make_available& m) const {
-        return {{"effect", "make_available"}, {"item", m.item}};
+        return {{"effect", "make_available"}, {"item", name_of(m.item)}};
     }
 };
 

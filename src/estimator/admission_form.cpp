@@ -331,12 +331,20 @@ void admission_form::carry_out(const submit_effect& effect) {
                        app_.os.show_message_box(from_utf8(message.prompt), message.style, from_utf8(message.title));
                    },
                    [this](const effect::set_text& set) {
-                       const QString name = from_utf8(set.control);
                        const QString text = from_utf8(set.text);
-                       if (auto* box = findChild<multi_line_box*>(name)) {
-                           box->set_text(text);
-                       } else if (auto* line = findChild<QLineEdit*>(name)) {
-                           line->setText(text);
+                       switch (set.control) {
+                           case effect::text_control::Text3:
+                               Text3->setText(text);
+                               break;
+                           case effect::text_control::Text9:
+                               Text9->setText(text);
+                               break;
+                           case effect::text_control::Text12:
+                               Text12->setText(text);
+                               break;
+                           case effect::text_control::Text13:
+                               Text13->set_text(text);
+                               break;
                        }
                    },
                    [this](const effect::store_lists& lists) {
@@ -346,8 +354,13 @@ void admission_form::carry_out(const submit_effect& effect) {
                    },
                    [this](const effect::show_category&) { show_category_list(); },
                    [this](const effect::make_available& available) {
-                       if (auto* item = findChild<QAction*>(from_utf8(available.item))) {
-                           item->setEnabled(true);
+                       switch (available.item) {
+                           case effect::menu_item::print_all_menu:
+                               print_all_menu->setEnabled(true);
+                               break;
+                           case effect::menu_item::print_primary_menu:
+                               print_primary_menu->setEnabled(true);
+                               break;
                        }
                    },
                },

@@ -7,12 +7,12 @@
 
 namespace kestrane {
 
-// Reads the number at the start of a text box's text the way the form has
-// always read it: blanks, tabs and line feeds are skipped wherever they stand
-// until reading stops, one optional leading sign, "." once as the decimal
-// point, and the first other character ends the number. Nothing read gives 0.
-// Exponents and other bases are not understood, so "1e3" reads 1. Digits past
-// the range of a double give an infinity of the number's sign.
+// Reads the number at the start of a text box's text: blanks, tabs and line
+// feeds are skipped wherever they stand until reading stops, one optional
+// leading sign, "." once as the decimal point, and the first other character
+// ends the number. Nothing read gives 0. Exponents and other bases are not
+// understood, so "1e3" reads 1. Digits past the range of a double give an
+// infinity of the number's sign.
 double read_number(std::string_view text);
 
 // Rounds to the nearest whole number, halves to the even neighbour, and gives

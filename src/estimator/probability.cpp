@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "college_table.h"
 #include "number_text.h"
@@ -62,22 +64,16 @@ band probability_band(float p) {
 
 namespace {
 
-// The shown percentage is 1 to 100.
+// Appends in place, where decimal_text would build a string per line.
 void append_decimal(std::string& text, int value) {
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0) {
-        text += digits[--count];
-    }
+    std::array<char, std::numeric_limits<int>::digits10 + 2> digits;
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text.append(digits.data(), written.ptr);
 }
 
 }  // namespace
 
-std::optional<result_lists> build_result_lists(scored_indexes indexes, double extracurricular) {
+std::optional<result_lists> build_result_lists(index_pair indexes, double extracurricular) {
     const auto adjusted = adjusted_index(indexes.academic_index, extracurricular);
     const auto gpa_adjusted = adjusted_index(indexes.gpa_academic_index, extracurricular);
     if (!adjusted || !gpa_adjusted) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "scores.h"
+
 namespace kestrane {
 
 // The index moved by 1.5 points for every point of extracurricular rank away
@@ -30,14 +32,9 @@ struct result_lists {
     std::string reach;
 };
 
-struct scored_indexes {
-    std::int16_t academic_index;
-    std::int16_t gpa_academic_index;
-};
-
 // Every college in table order into the all-schools list, and those in a
 // band into that band's list; nothing when some college's arithmetic leaves
 // the 16-bit range.
-std::optional<result_lists> build_result_lists(scored_indexes indexes, double extracurricular);
+std::optional<result_lists> build_result_lists(index_pair indexes, double extracurricular);
 
 }  // namespace kestrane

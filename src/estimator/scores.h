@@ -142,6 +142,8 @@ struct sat_scores {
 // nothing when it leaves the 16-bit range.
 std::optional<std::int16_t> academic_index(const sat_scores& scores, std::int16_t base);
 
+// The academic index and the GPA-based one, which only gpa_scored_college is
+// scored with.
 struct index_pair {
     std::int16_t academic_index;
     std::int16_t gpa_academic_index;

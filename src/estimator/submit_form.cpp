@@ -110,7 +110,7 @@ std::variant<press_results, refusal> compute(const student_profile& profile) {
 
     const bool filled_in = profile.Text12.empty();
     const double extracurricular = filled_in ? 5.0 : read_number(profile.Text12);
-    auto lists = build_result_lists({raised->academic_index, raised->gpa_academic_index}, extracurricular);
+    auto lists = build_result_lists(*raised, extracurricular);
     if (!lists) {
         // Within the asked-for 1 to 9 the shift is a few points, so only
         // SAT II entries can have carried the index that far.
@@ -123,6 +123,8 @@ std::variant<press_results, refusal> compute(const student_profile& profile) {
 }  // namespace
 
 std::vector<submit_effect> submit_form(const student_profile& profile) {
+    using effect::menu_item;
+    using effect::text_control;
     std::vector<submit_effect> effects;
     effects.reserve(9);  // a passing press with the notice gives nine
     bool error = false;
@@ -158,10 +160,11 @@ std::vector<submit_effect> submit_form(const student_profile& profile) {
             effects.emplace_back(std::move(*refused));
         } else {
             auto& results = std::get<press_results>(outcome);
-            effects.emplace_back(effect::set_text{"Text3", decimal_text(results.class_rank_score)});
-            effects.emplace_back(effect::set_text{"Text9", decimal_text(results.academic_index_before_bonuses)});
+            effects.emplace_back(effect::set_text{text_control::Text3, decimal_text(results.class_rank_score)});
+            effects.emplace_back(
+                effect::set_text{text_control::Text9, decimal_text(results.academic_index_before_bonuses)});
             if (results.extracurricular_filled_in) {
-                effects.emplace_back(effect::set_text{"Text12", "5"});
+                effects.emplace_back(effect::set_text{text_control::Text12, "5"});
                 effects.emplace_back(
                     box("You omitted your extracurricular rank.  The program will assume an "
                         "extracurricular rank of 5, which is average.",
@@ -169,12 +172,12 @@ std::vector<submit_effect> submit_form(const student_profile& profile) {
             }
             effects.emplace_back(effect::store_lists{std::move(results.lists.primary), std::move(results.lists.safety),
                                                      std::move(results.lists.reach)});
-            effects.emplace_back(effect::make_available{"print_primary_menu"});
-            effects.emplace_back(effect::set_text{"Text13", std::move(results.lists.all_schools)});
+            effects.emplace_back(effect::make_available{menu_item::print_primary_menu});
+            effects.emplace_back(effect::set_text{text_control::Text13, std::move(results.lists.all_schools)});
             effects.emplace_back(effect::show_category{});
         }
     }
-    effects.emplace_back(effect::make_available{"print_all_menu"});
+    effects.emplace_back(effect::make_available{menu_item::print_all_menu});
     return effects;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,38 @@ struct student_profile {
 
 namespace effect {
 
+// The boxes of the main window that a press writes.
+enum class text_control { Text3, Text9, Text12, Text13 };
+
+// The menu items that a press makes available.
+enum class menu_item { print_all_menu, print_primary_menu };
+
+// The object name of the target in the main window. Every enumerator is named
+// in the switch, so the compiler warns about a new one left without a name.
+constexpr std::string_view name_of(text_control control) {
+    switch (control) {
+        case text_control::Text3:
+            return "Text3";
+        case text_control::Text9:
+            return "Text9";
+        case text_control::Text12:
+            return "Text12";
+        case text_control::Text13:
+            return "Text13";
+    }
+    return {};
+}
+
+constexpr std::string_view name_of(menu_item item) {
+    switch (item) {
+        case menu_item::print_all_menu:
+            return "print_all_menu";
+        case menu_item::print_primary_menu:
+            return "print_primary_menu";
+    }
+    return {};
+}
+
 // A modal box; the next effect waits until it is closed.
 struct message {
     std::string prompt;
@@ -32,7 +65,7 @@ struct message {
 };
 
 struct set_text {
-    std::string control;
+    text_control control;
     std::string text;
     friend bool operator==(const set_text&, const set_text&) = default;
 };
@@ -50,7 +83,7 @@ struct show_category {
 };
 
 struct make_available {
-    std::string item;
+    menu_item item;
     friend bool operator==(const make_available&, const make_available&) = default;
 };
 

@@ -1,6 +1,6 @@
 #include "guidance/help_forms.h"
 
-#include <array>
+#include <QStringList>
 
 #include "common/fonts.h"
 #include "common/twips.h"
@@ -12,7 +12,7 @@ namespace {
 const QString line_end = QStringLiteral("\r\n");
 
 // The lines of the class rank help text; the Load handler joins them.
-const std::array<QString, 8> class_rank_lines = {
+const QStringList class_rank_lines = {
     QStringLiteral("Case One - Your class rank is available and you're not interested in Princeton"),
     QStringLiteral("     Fill in your class rank and class size, leave your GPA blank."),
     QString(),
@@ -99,13 +99,7 @@ class_rank_help_form::class_rank_help_form(program& app)
 void class_rank_help_form::on_load() {
     help_form::on_load();
     // Built from nothing on every load, so the box holds the eight lines once.
-    help_text_ = class_rank_lines[0] + line_end;
-    for (std::size_t line = 1; line < class_rank_lines.size(); ++line) {
-        help_text_ += class_rank_lines[line];
-        if (line + 1 < class_rank_lines.size()) {
-            help_text_ += line_end;
-        }
-    }
+    help_text_ = class_rank_lines.join(line_end);
     Text1->set_text(help_text_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What each difference d = index value - adjusted index shows, written out
-// from the model's published table so tests can predict any college's line.
+// What each difference d = index value - adjusted index shows, row by row, so
+// tests can predict any college's line without the program's arithmetic.
 #include <climits>
 #include <string>
 

@@ -9,7 +9,15 @@
 namespace kestrane {
 namespace {
 
+// Each case table gives its cases a name (letters, digits and underscores),
+// which becomes the test's name.
+template <class test_case>
+std::string case_name(const ::testing::TestParamInfo<test_case>& info) {
+    return info.param.name;
+}
+
 struct reading_case {
+    const char* name;
     std::string text;
     double expected;
 };
@@ -22,18 +30,41 @@ TEST_P(ReadNumber, ReadsTheNumberAtTheStart) {
     EXPECT_EQ(value, c.expected) << '"' << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadNumber,
-    ::testing::Values(reading_case{"", 0.0}, reading_case{"700", 700.0}, reading_case{"7 00", 700.0},
-                      reading_case{" 650 points", 650.0}, reading_case{"\t12\n", 12.0}, reading_case{"1\n2\t3", 123.0},
-                      reading_case{"   ", 0.0}, reading_case{"abc", 0.0}, reading_case{"1e3", 1.0},
-                      reading_case{"1E3", 1.0}, reading_case{"0x10", 0.0}, reading_case{"&H10", 0.0},
-                      reading_case{"-2.5", -2.5}, reading_case{"+3", 3.0}, reading_case{"- 5", -5.0},
-                      reading_case{"--5", 0.0}, reading_case{"5-3", 5.0}, reading_case{"3.7.1", 3.7},
-                      reading_case{".5", 0.5}, reading_case{"5.", 5.0}, reading_case{".", 0.0}, reading_case{"-", 0.0},
-                      reading_case{"\r5", 0.0}, reading_case{"4,5", 4.0}, reading_case{"3.69999999", 3.69999999},
-                      reading_case{"3.6999999", 3.6999999}, reading_case{"0.1", 0.1}, reading_case{"4.33", 4.33},
-                      reading_case{"12 3.4 5", 123.45}, reading_case{"2 . 5", 2.5}, reading_case{"00042", 42.0}));
+const reading_case reading_cases[] = {
+    {"empty", "", 0.0},
+    {"digits", "700", 700.0},
+    {"blank_between_digits", "7 00", 700.0},
+    {"blank_before_and_word_after", " 650 points", 650.0},
+    {"tab_before_and_line_feed_after", "\t12\n", 12.0},
+    {"line_feed_and_tab_between_digits", "1\n2\t3", 123.0},
+    {"only_blanks", "   ", 0.0},
+    {"letters", "abc", 0.0},
+    {"exponent_not_read", "1e3", 1.0},
+    {"capital_exponent_not_read", "1E3", 1.0},
+    {"hexadecimal_prefix_not_read", "0x10", 0.0},
+    {"ampersand_h_prefix_not_read", "&H10", 0.0},
+    {"negative_decimal", "-2.5", -2.5},
+    {"plus_sign", "+3", 3.0},
+    {"blank_after_sign", "- 5", -5.0},
+    {"two_signs", "--5", 0.0},
+    {"sign_after_digits_ends_number", "5-3", 5.0},
+    {"second_point_ends_number", "3.7.1", 3.7},
+    {"point_first", ".5", 0.5},
+    {"point_last", "5.", 5.0},
+    {"point_alone", ".", 0.0},
+    {"sign_alone", "-", 0.0},
+    {"carriage_return_is_not_skipped", "\r5", 0.0},
+    {"comma_ends_number", "4,5", 4.0},
+    {"eight_nines", "3.69999999", 3.69999999},
+    {"seven_nines", "3.6999999", 3.6999999},
+    {"one_tenth", "0.1", 0.1},
+    {"highest_gpa", "4.33", 4.33},
+    {"blanks_on_both_sides_of_point", "12 3.4 5", 123.45},
+    {"blanks_around_point", "2 . 5", 2.5},
+    {"leading_zeros", "00042", 42.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadNumber, ::testing::ValuesIn(reading_cases), case_name<reading_case>);
 
 TEST(ReadNumber, NearestDoubleForLongDigitRuns) {
     // 0.1 to fifty places is still the double nearest to one tenth.
@@ -49,6 +80,7 @@ TEST(ReadNumber, DigitsBeyondADoubleGiveInfinity) {
 }
 
 struct whole_case {
+    const char* name;
     double value;
     std::optional<std::int16_t> expected;
 };
@@ -59,15 +91,25 @@ TEST_P(ToWholeNumber, RoundsHalvesToEvenWithinSixteenBits) {
     EXPECT_EQ(to_whole_number(GetParam().value), GetParam().expected) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToWholeNumber,
-                         ::testing::Values(whole_case{10.5, 10}, whole_case{11.5, 12}, whole_case{-2.5, -2},
-                                           whole_case{140.5, 140}, whole_case{211.5, 212}, whole_case{216.5, 216},
-                                           whole_case{10.49, 10}, whole_case{10.51, 11}, whole_case{32767.4, 32767},
-                                           whole_case{32767.5, std::nullopt}, whole_case{-32768.5, -32768},
-                                           whole_case{-32768.51, std::nullopt},
-                                           whole_case{std::numeric_limits<double>::infinity(), std::nullopt},
-                                           whole_case{-std::numeric_limits<double>::infinity(), std::nullopt},
-                                           whole_case{std::numeric_limits<double>::quiet_NaN(), std::nullopt}));
+const whole_case whole_cases[] = {
+    {"half_down_to_even", 10.5, 10},
+    {"half_up_to_even", 11.5, 12},
+    {"negative_half_to_even", -2.5, -2},
+    {"index_half_140_5", 140.5, 140},
+    {"index_half_211_5", 211.5, 212},
+    {"index_half_216_5", 216.5, 216},
+    {"just_below_half", 10.49, 10},
+    {"just_above_half", 10.51, 11},
+    {"highest_whole_number", 32767.4, 32767},
+    {"past_highest_whole_number", 32767.5, std::nullopt},
+    {"lowest_whole_number", -32768.5, -32768},
+    {"past_lowest_whole_number", -32768.51, std::nullopt},
+    {"infinity", std::numeric_limits<double>::infinity(), std::nullopt},
+    {"minus_infinity", -std::numeric_limits<double>::infinity(), std::nullopt},
+    {"not_a_number", std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToWholeNumber, ::testing::ValuesIn(whole_cases), case_name<whole_case>);
 
 TEST(WholeArithmetic, StaysWithinSixteenBits) {
     EXPECT_EQ(add_whole(32765, 2), 32767);

@@ -30,8 +30,8 @@ band to_band(expected_band b) {
 }
 
 TEST(AdmissionProbability, EveryDifferenceShowsItsPercentAndBand) {
-    // Over the whole published table, with the college and the student at
-    // both ends of the plausible range.
+    // Over the whole d table, with the college and the student at both ends
+    // of the plausible range.
     for (int index_value : {171, 200, 232}) {
         for (int d = -400; d <= 400; ++d) {
             const auto adjusted = static_cast<std::int16_t>(index_value - d);

@@ -9,8 +9,7 @@
 namespace kestrane {
 namespace {
 
-// The published sample profiles with every column; empty strings are empty
-// boxes.
+// Sample profiles with every column worked out; empty strings are empty boxes.
 struct sample {
     int number;
     std::string rank, size, gpa, math, verbal, sat2_1, sat2_2, sat2_3;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "d_table.h"
@@ -12,10 +13,16 @@ namespace kestrane {
 namespace {
 
 using effect::make_available;
+using effect::menu_item;
 using effect::message;
 using effect::set_text;
 using effect::show_category;
 using effect::store_lists;
+using effect::text_control;
+
+// A target is one of the window's controls, never a name that may be misspelt.
+static_assert(!std::is_constructible_v<set_text, const char*, std::string>);
+static_assert(!std::is_constructible_v<make_available, const char*>);
 
 const message class_size_message{
     "You omitted your class size, please fill it in and then click on the submit button.\r",
@@ -44,7 +51,7 @@ student_profile passing() {
 
 std::vector<submit_effect> failed_with(std::vector<message> messages) {
     std::vector<submit_effect> effects(messages.begin(), messages.end());
-    effects.emplace_back(make_available{"print_all_menu"});
+    effects.emplace_back(make_available{menu_item::print_all_menu});
     return effects;
 }
 
@@ -102,13 +109,13 @@ TEST(SubmitForm, ValuesAtTheLimitsPass) {
             profile.Text5 = sat;
             const auto effects = submit_form(profile);
             ASSERT_EQ(effects.size(), 7U) << gpa << " " << sat;
-            EXPECT_EQ(std::get<set_text>(effects[0]).control, "Text3");
+            EXPECT_EQ(std::get<set_text>(effects[0]).control, text_control::Text3);
         }
     }
     profile = passing();
     profile.Text1 = "";
     profile.Text2 = "400";  // a size without a rank is not read
-    EXPECT_EQ(std::get<set_text>(submit_form(profile)[0]), (set_text{"Text3", "73"}));
+    EXPECT_EQ(std::get<set_text>(submit_form(profile)[0]), (set_text{text_control::Text3, "73"}));
 }
 
 struct sample_profile {
@@ -144,7 +151,7 @@ std::vector<sample_profile> samples() {
 }
 
 // The expected effects of a passing press, every list line predicted from the
-// published d-table with the extracurricular rank at 5.
+// d table with the extracurricular rank at 5.
 std::vector<submit_effect> expected_pass(const std::string& text3, const std::string& text9, int index, int gpa_index) {
     std::string all;
     store_lists bands;
@@ -167,13 +174,9 @@ std::vector<submit_effect> expected_pass(const std::string& text3, const std::st
                 break;
         }
     }
-    return {set_text{"Text3", text3},
-            set_text{"Text9", text9},
-            bands,
-            make_available{"print_primary_menu"},
-            set_text{"Text13", all},
-            show_category{},
-            make_available{"print_all_menu"}};
+    return {set_text{text_control::Text3, text3},          set_text{text_control::Text9, text9}, bands,
+            make_available{menu_item::print_primary_menu}, set_text{text_control::Text13, all},  show_category{},
+            make_available{menu_item::print_all_menu}};
 }
 
 TEST(SubmitForm, SampleProfilesGiveTheirResults) {
@@ -189,7 +192,7 @@ TEST(SubmitForm, EmptyExtracurricularRankIsFilledInBeforeTheNotice) {
     profile.Text12 = "";
     const auto effects = submit_form(profile);
     ASSERT_EQ(effects.size(), typed_five.size() + 2);
-    EXPECT_EQ(effects[2], submit_effect(set_text{"Text12", "5"}));
+    EXPECT_EQ(effects[2], submit_effect(set_text{text_control::Text12, "5"}));
     EXPECT_EQ(effects[3], submit_effect(extracurricular_notice));
     // Everything else equals the press with 5 typed in.
     std::vector<submit_effect> rest(effects.begin(), effects.begin() + 2);
@@ -230,7 +233,7 @@ TEST(SubmitForm, HiddenIndexShowsNoBonuses) {
     EXPECT_EQ(submit_form(profile), submit_form(passing()));
 }
 
-TEST(SubmitForm, ProfilesOutsideTheModelAreRefusedWithOneMessage) {
+TEST(SubmitForm, ProfilesOutsideTheDesignRangesAreRefusedWithOneMessage) {
     struct refusal_case {
         const char* name;
         student_profile profile;
@@ -329,7 +332,7 @@ TEST(SubmitForm, ProfilesOutsideTheModelAreRefusedWithOneMessage) {
         EXPECT_EQ(box->title, c.title) << c.name;
         EXPECT_EQ(box->style, 0) << c.name;
         EXPECT_EQ(box->prompt.back(), '\r') << c.name;
-        EXPECT_EQ(effects[1], submit_effect(make_available{"print_all_menu"})) << c.name;
+        EXPECT_EQ(effects[1], submit_effect(make_available{menu_item::print_all_menu})) << c.name;
     }
 }
 

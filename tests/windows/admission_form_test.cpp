@@ -65,9 +65,9 @@ expected_results results_of(const profile_entry& entry) {
     for (const submit_effect& effect : submit_form(as_profile(entry))) {
         if (const auto* set = std::get_if<effect::set_text>(&effect)) {
             const QString text = QString::fromStdString(set->text);
-            if (set->control == "Text3") results.Text3 = text;
-            if (set->control == "Text9") results.Text9 = text;
-            if (set->control == "Text13") results.Text13 = text;
+            if (set->control == effect::text_control::Text3) results.Text3 = text;
+            if (set->control == effect::text_control::Text9) results.Text9 = text;
+            if (set->control == effect::text_control::Text13) results.Text13 = text;
         } else if (const auto* lists = std::get_if<effect::store_lists>(&effect)) {
             results.primary = QString::fromStdString(lists->primary);
             results.safety = QString::fromStdString(lists->safety);

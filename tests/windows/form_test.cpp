@@ -1,6 +1,6 @@
-// The window model every window is built on: Load, Show, Hide and Unload with
-// its cancel flag, the close box, placement, and who gets the keyboard when a
-// window goes away.
+// What every window is built on: Load, Show, Hide and Unload with its cancel
+// flag, the close box, placement, and who gets the keyboard when a window goes
+// away.
 #include "common/form.h"
 
 #include <QApplication>
