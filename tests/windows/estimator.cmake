@@ -2,13 +2,7 @@
 kestrane_window_test(form_test form_test.cpp)
 
 # The main window on a virtual X display with a real window manager.
-add_executable(x11_window_test x11_window_test.cpp)
-target_link_libraries(x11_window_test PRIVATE kestrane_ui Qt6::Test)
-add_test(NAME x11_window_test
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/under_openbox.sh $<TARGET_FILE:x11_window_test>)
-set_tests_properties(x11_window_test PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8;QT_ENABLE_HIGHDPI_SCALING=0"
-  SKIP_RETURN_CODE 77)
+kestrane_x11_test(x11_window_test x11_window_test.cpp)
 kestrane_window_test(admission_form_test admission_form_test.cpp)
 kestrane_window_test(printing_test printing_test.cpp)
 kestrane_window_test(qt_platform_test qt_platform_test.cpp)
