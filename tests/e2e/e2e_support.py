@@ -89,9 +89,7 @@ class Run:
     def failure_report(self):
         """What was on the screen, in the logs and in the print queue when the
         step failed."""
-        lines = [f"FAILED at step: {self.step}"]
-        if self.screenshots.last:
-            lines.append(f"Last screenshot: {self.screenshots.last}")
+        lines = [f"FAILED at step: {self.step}", f"Last screenshot: {self.screenshots.last or '(none taken)'}"]
         if self.display is not None and self.display.running():
             try:
                 lines.append("Windows on the screen:")
