@@ -61,8 +61,10 @@ def children(pid):
     return found
 
 
-def test_a_killed_runner_takes_its_display_down():
-    runner = subprocess.Popen([sys.executable, "-B", str(RUNNER), "--", "sleep", "60"], stdout=subprocess.DEVNULL,
+def test_a_killed_runner_takes_its_display_down(tmp_path):
+    # Killed, the runner leaves its temp folder behind: in tmp_path.
+    runner = subprocess.Popen([sys.executable, "-B", str(RUNNER), "--", "sleep", "60"],
+                              env=dict(os.environ, TMPDIR=str(tmp_path)), stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
 
     def all_started():
