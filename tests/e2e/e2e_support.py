@@ -1,62 +1,33 @@
-"""What the end-to-end runs share: a private X display with openbox, a private
-CUPS server with a cups-pdf queue, the program's process, xdotool, screenshots,
-reading back what was printed, and a failure report that says what was on the
-screen.
+"""What the end-to-end runs share: a run with its steps, processes and failure
+report, screenshots, a private CUPS server with a cups-pdf queue, xdotool, and
+reading back what was printed. The display comes from x11_display; conftest.py
+makes fixtures of all this.
 
 Every wait polls with a deadline. Every process started here is stopped when
 the run ends, also on failure, and dies with the test if the test is killed."""
 
-import argparse
 import collections
-import ctypes
 import html
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
-import traceback
 from pathlib import Path
 
-SCREEN_WIDTH = 1024
-SCREEN_HEIGHT = 768
+from x11_display import SCREEN_HEIGHT, SCREEN_WIDTH, StepFailed, log_tail, start_process, stop_process, wait_for
+
 TWIPS_PER_PIXEL = 15
 
 
-class StepFailed(Exception):
-    pass
-
-
-def wait_for(what, probe, timeout, interval=0.05, watch=None):
-    """Polls probe() until it gives something true and returns that. Fails at
-    once if the process watch ends meanwhile."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if watch is not None and watch.poll() is not None:
-            raise StepFailed(f"the program ended with status {watch.returncode} while waiting for {what}")
-        if time.monotonic() >= deadline:
-            raise StepFailed(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(interval)
-
-
-def _die_with_parent():
-    # A test killed by CTest's timeout takes its servers with it.
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
-
-
 class Run:
-    """One test run: its temp folder, its processes, its screenshots and the
-    step it is at, for the failure report."""
+    """One test run: its temp folder, its environment, its processes, its
+    screenshots and the step it is at, for the failure report."""
 
-    def __init__(self, name, screenshot_dir):
+    def __init__(self, name, screenshot_folder):
         self.name = name
         self.step = "setting up"
         # Under /tmp: Debian's AppArmor profile for cupsd lets it use files
@@ -64,14 +35,9 @@ class Run:
         self.temp = Path(tempfile.mkdtemp(prefix=f"kestrane-e2e-{name}-", dir="/tmp"))
         # CUPS filters run as lp and must reach the spool below.
         self.temp.chmod(0o755)
-        self.screenshot_dir = Path(screenshot_dir)
-        self.screenshot_dir.mkdir(parents=True, exist_ok=True)
-        for old in self.screenshot_dir.glob(f"{name}-*"):
-            old.unlink()
-        self.last_screenshot = None
-        self.screenshot_count = 0
         self.processes = []
         self.program = None
+        self.display = None
         self.cleanups = []
         self.reporters = []
         self.started = time.monotonic()
@@ -88,6 +54,7 @@ class Run:
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
         })
+        self.screenshots = Screenshots(screenshot_folder, name, self.env)
 
     def elapsed(self):
         return time.monotonic() - self.started
@@ -96,24 +63,12 @@ class Run:
         self.step = step
         print(f"[{self.elapsed():6.2f} s] {step}", flush=True)
 
-    def start(self, label, argv, env=None, pass_fds=()):
-        log = open(self.temp / f"{label}.log", "wb")
-        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL, stdout=log,
-                                   stderr=subprocess.STDOUT, pass_fds=pass_fds, start_new_session=True,
-                                   preexec_fn=_die_with_parent)
-        log.close()
-        self.processes.append((label, process))
+    def start(self, label, argv, env=None, death_signal=signal.SIGTERM):
+        """Starts a process whose output goes to label.log in the temp folder,
+        which the failure report shows."""
+        process = start_process(argv, self.temp / f"{label}.log", env or self.env, death_signal=death_signal)
+        self.processes.append(process)
         return process
-
-    def start_program(self, binary, env=None):
-        self.program = self.start("kestrane", [binary], env=env)
-        return self.program
-
-    def log_tail(self, label, lines=15):
-        path = self.temp / f"{label}.log"
-        if not path.exists():
-            return ""
-        return "\n".join(path.read_text(errors="replace").splitlines()[-lines:])
 
     def command(self, argv, input=None, check=True, timeout=30):
         done = subprocess.run(argv, env=self.env, input=input, capture_output=True, text=True, timeout=timeout)
@@ -121,29 +76,9 @@ class Run:
             raise StepFailed(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
         return done.stdout
 
-    def screenshot(self, what):
-        self.screenshot_count += 1
-        path = self.screenshot_dir / f"{self.name}-{self.screenshot_count:02d}-{what}.png"
-        self.command(["import", "-window", "root", str(path)])
-        self.last_screenshot = path
-        return path
-
-    def stop_processes(self):
-        for label, process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    os.killpg(process.pid, signal.SIGKILL)
-                    process.wait()
-        self.processes.clear()
-
     def finish(self):
-        self.stop_processes()
+        for process in reversed(self.processes):
+            stop_process(process)
         for cleanup in reversed(self.cleanups):
             try:
                 cleanup()
@@ -151,85 +86,60 @@ class Run:
                 print(f"cleanup: {error}", file=sys.stderr)
         shutil.rmtree(self.temp, ignore_errors=True)
 
-    def report_failure(self, error):
-        print(f"\nFAILED at step: {self.step}\n  {error}", flush=True)
-        if self.processes and any(label == "Xvfb" and p.poll() is None for label, p in self.processes):
+    def failure_report(self):
+        """What was on the screen, in the logs and in the print queue when the
+        step failed."""
+        lines = [f"FAILED at step: {self.step}", f"Last screenshot: {self.screenshots.last or '(none taken)'}"]
+        if self.display is not None and self.display.running():
             try:
-                print("Windows on the screen:")
-                for line in describe_windows(self):
-                    print("  " + line)
-                print(f"Screenshot of the failure: {self.screenshot('failure')}")
+                lines.append("Windows on the screen:")
+                lines += ["  " + line for line in describe_windows(self)]
+                lines.append(f"Screenshot of the failure: {self.screenshots.take('failure')}")
             except Exception as report_error:  # the report must not hide the failure
-                print(f"  (could not read the screen: {report_error})")
-        elif self.last_screenshot:
-            print(f"Last screenshot: {self.last_screenshot}")
+                lines.append(f"  (could not read the screen: {report_error})")
         for reporter in self.reporters:
             try:
-                reporter()
+                lines.append(reporter())
             except Exception as report_error:
-                print(f"  (report failed: {report_error})")
-        for label, _ in self.processes:
-            tail = self.log_tail(label)
+                lines.append(f"  (report failed: {report_error})")
+        for log in sorted(self.temp.glob("*.log")):
+            tail = log_tail(log)
             if tail:
-                print(f"--- {label} output (last lines) ---\n{tail}")
+                lines.append(f"--- {log.stem} output (last lines) ---\n{tail}")
+        return "\n".join(lines)
 
 
-def main(name, body):
-    """Runs body(run, arguments) and turns every failure into a report and
-    exit status 1."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--driver")
-    parser.add_argument("--screenshots", required=True)
-    arguments = parser.parse_args()
+class Screenshots:
+    """Pictures of the whole screen, numbered in the order taken, in folder
+    under the run's name; what an earlier run of that name left there goes
+    first."""
 
-    def terminated(signum, frame):
-        raise StepFailed(f"terminated by signal {signum}")
+    def __init__(self, folder, name, env):
+        self.folder = Path(folder)
+        self.name = name
+        self.env = env
+        self.folder.mkdir(parents=True, exist_ok=True)
+        for old in self.folder.glob(f"{name}-*"):
+            old.unlink()
+        self.last = None
+        self.count = 0
 
-    signal.signal(signal.SIGTERM, terminated)
-    signal.signal(signal.SIGHUP, terminated)
-    run = Run(name, arguments.screenshots)
-    status = 1
-    try:
-        body(run, arguments)
-        status = 0
-        print(f"[{run.elapsed():6.2f} s] passed; screenshots in {run.screenshot_dir}", flush=True)
-    except StepFailed as error:
-        run.report_failure(error)
-    except (Exception, KeyboardInterrupt) as error:
-        run.report_failure("".join(traceback.format_exception(error)).rstrip())
-    finally:
-        run.finish()
-    return status
+    def take(self, what):
+        self.count += 1
+        path = self.folder / f"{self.name}-{self.count:02d}-{what}.png"
+        done = subprocess.run(["import", "-window", "root", str(path)], env=self.env, capture_output=True, text=True,
+                              timeout=30)
+        if done.returncode != 0:
+            raise StepFailed(f"import could not take a screenshot ({done.returncode}): {done.stderr.strip()}")
+        self.last = path
+        return path
+
+    def keep_text(self, what, text):
+        """Keeps a text beside the screenshots, such as a printout."""
+        (self.folder / f"{self.name}-{what}.txt").write_text(text)
 
 
 # ---------------------------------------------------------------- the display
-
-def start_display(run, dpi):
-    """Xvfb on a free display number, with openbox as the window manager."""
-    read_end, write_end = os.pipe()
-    xvfb = run.start("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                              f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-dpi", str(dpi), "-nolisten", "tcp", "-noreset"],
-                     pass_fds=(write_end,))
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 20
-    while not number.endswith(b"\n"):
-        remaining = deadline - time.monotonic()
-        if remaining <= 0 or xvfb.poll() is not None:
-            raise StepFailed("Xvfb did not report a display number:\n" + run.log_tail("Xvfb"))
-        if select.select([read_end], [], [], min(remaining, 0.2))[0]:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise StepFailed("Xvfb closed the display pipe:\n" + run.log_tail("Xvfb"))
-            number += chunk
-    os.close(read_end)
-    run.env["DISPLAY"] = f":{number.decode().strip()}"
-
-    run.start("openbox", ["openbox", "--sm-disable"])
-    wait_for("openbox to manage the screen",
-             lambda: "window id" in run.command(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), 20)
-
 
 def find_windows(run, name=None, pid=None, visible=True):
     """Window ids that match every criterion given (name is a regular
@@ -379,11 +289,16 @@ def grey_image(run, x, y, width, height):
 
 class PrintServer:
     """A private cupsd listening on its own socket, with one cups-pdf queue as
-    its default printer; it keeps every job's document in its spool."""
+    its default printer; it keeps every job's document in its spool. For the
+    faults a test may need: a second queue, the default queue refusing jobs,
+    and the whole server stopped and resumed."""
+
+    PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
 
     def __init__(self, run):
         self.run = run
         self.printer = f"kestrane_e2e_{os.getpid()}"
+        self.paused = False
         root = run.temp / "cups"
         self.root = root
         for folder in ("etc", "spool", "spool/tmp", "cache", "state", "log"):
@@ -415,26 +330,50 @@ class PrintServer:
         run.reporters.append(self.report)
         run.cleanups.append(self.remove_cups_pdf_output)
 
-        run.start("cupsd", ["cupsd", "-f", "-c", str(root / "etc" / "cupsd.conf"),
-                            "-s", str(root / "etc" / "cups-files.conf")])
+        # SIGKILL when the test dies: a stopped server would keep SIGTERM
+        # pending for ever.
+        self.cupsd = run.start("cupsd", ["cupsd", "-f", "-c", str(root / "etc" / "cupsd.conf"),
+                                         "-s", str(root / "etc" / "cups-files.conf")], death_signal=signal.SIGKILL)
         run.env["CUPS_SERVER"] = str(self.socket)
         # Jobs of a user unknown to the system: cups-pdf puts their PDFs into
         # its anonymous folder rather than making one in the user's home.
         run.env["CUPS_USER"] = "kestrane-e2e"
         wait_for("the private cupsd to answer",
                  lambda: "is running" in run.command(["lpstat", "-r"], check=False), 20)
-        device = "cups-pdf:/"
+        self.device = "cups-pdf:/"
         if os.geteuid() != 0:
             # cupsd runs the cups-pdf backend only as root; the document that
             # the queue received stays in the spool all the same.
-            device = "file:///dev/null"
+            self.device = "file:///dev/null"
             print("    not root: the queue prints to /dev/null instead of cups-pdf", flush=True)
-        run.command(["lpadmin", "-p", self.printer, "-E", "-v", device,
-                     "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"])
+        run.command(["lpadmin", "-p", self.printer, "-E", "-v", self.device, "-P", self.PPD])
         run.command(["lpadmin", "-d", self.printer])
         default = run.command(["lpstat", "-d"])
         if self.printer not in default:
             raise StepFailed(f"the private queue is not the default printer: {default.strip()}")
+
+    def add_queue(self, name):
+        """Adds a queue like the default one, which stays the default;
+        returns the new queue's CUPS name."""
+        queue = f"{self.printer}_{name}"
+        self.run.command(["lpadmin", "-p", queue, "-E", "-v", self.device, "-P", self.PPD])
+        return queue
+
+    def reject_jobs(self):
+        """The default queue refuses every new job from now on."""
+        self.run.command(["cupsreject", "-r", "rejecting jobs for the test", self.printer])
+
+    def pause(self):
+        """Stops the server: it still takes connections but answers nothing."""
+        os.kill(self.cupsd.pid, signal.SIGSTOP)
+        self.paused = True
+
+    def resume(self):
+        os.kill(self.cupsd.pid, signal.SIGCONT)
+        self.paused = False
+
+    def stop(self):
+        stop_process(self.cupsd)
 
     def _jobs(self, which):
         listing = self.run.command(["lpstat", "-W", which, "-o", self.printer], check=False)
@@ -451,12 +390,19 @@ class PrintServer:
         return self.spool / f"d{job:05d}-001"
 
     def report(self):
-        print("--- print queue ---")
-        print(self.run.command(["lpstat", "-W", "all", "-o", self.printer], check=False).rstrip() or "(no job)")
+        lines = ["--- print queues ---"]
+        if self.paused:
+            lines.append("(the server is stopped)")
+        elif self.cupsd.poll() is not None:
+            lines.append(f"(the server ended with status {self.cupsd.returncode})")
+        else:
+            lines.append(self.run.command(["lpstat", "-p", "-a"], check=False, timeout=10).rstrip())
+            lines.append(self.run.command(["lpstat", "-W", "all", "-o"], check=False, timeout=10).rstrip()
+                         or "(no job)")
         if self.error_log.exists():
-            lines = self.error_log.read_text(errors="replace").splitlines()
-            print("--- cupsd error log (last lines) ---")
-            print("\n".join(lines[-20:]))
+            lines.append("--- cupsd error log (last lines) ---")
+            lines.append(log_tail(self.error_log, 20))
+        return "\n".join(lines)
 
     def _cups_pdf_log_folder(self):
         log_folder = "/var/log/cups"
@@ -470,11 +416,10 @@ class PrintServer:
     def remove_cups_pdf_output(self):
         # cups-pdf writes a PDF of each job and a log named after the queue;
         # both belong to this run only. A run that was killed left its own
-        # behind: its queue's number is a process that no longer runs.
+        # behind: its queues' number is a process that no longer runs.
         for log in self._cups_pdf_log_folder().glob("cups-pdf-kestrane_e2e_*_log"):
-            number = log.name[len("cups-pdf-kestrane_e2e_"):-len("_log")]
-            ours = log.name == f"cups-pdf-{self.printer}_log"
-            if ours or (number.isdigit() and not Path(f"/proc/{number}").exists()):
+            queue = re.fullmatch(r"cups-pdf-kestrane_e2e_(\d+)(_.+)?_log", log.name)
+            if queue and (int(queue[1]) == os.getpid() or not Path(f"/proc/{queue[1]}").exists()):
                 remove_cups_pdf_output(log)
 
 

@@ -1,16 +1,13 @@
-#!/usr/bin/env python3
 """A student's whole session with the real program on a real X server: the
 splash window, the main window, a profile typed through the tab order,
 "Submit Form", both printouts through a real print queue, a help window, the
 quit question answered No and then Yes, and the goodbye window's "Exit"."""
 
 import json
-import sys
 import time
 
-from e2e_support import (LineReader, PrintServer, StepFailed, activate, check_buttons, check_centred, click_at,
-                         compare_printout, find_window_named, find_windows, geometry, grey_image, main, printed_pages,
-                         start_display, try_geometry, wait_for)
+from e2e_support import (LineReader, StepFailed, activate, check_buttons, check_centred, click_at, compare_printout,
+                         find_window_named, find_windows, geometry, grey_image, printed_pages, try_geometry, wait_for)
 
 # Typed in the tab order, from the class rank box on; the extracurricular
 # rank stays empty so that the program tells the student about it.
@@ -86,9 +83,10 @@ def menu_titles(rows, menu_bar_height, background):
 
 
 class Session:
-    def __init__(self, run, program):
+    def __init__(self, run, program, screenshots):
         self.run = run
         self.program = program
+        self.screenshots = screenshots
         self.main_window = None
 
     def wait(self, what, probe, timeout, interval=0.05):
@@ -157,21 +155,17 @@ class Session:
         popup = self.wait("the menu to open", lambda: [w for w in self.windows() if w not in before], 10)[0]
         p = geometry(self.run, popup)
         if screenshot:
-            self.run.screenshot(screenshot)
+            self.screenshots.take(screenshot)
         click_at(self.run, p.x + p.width / 2, p.y + p.height * (item + 0.5) / items)
         self.wait_gone(popup, "the menu")
 
 
-def body(run, arguments):
-    all_schools, bands = expected_printouts(run, arguments.driver)
-
-    run.begin("starting the private print server")
-    printer = PrintServer(run)
-    run.begin("starting Xvfb and openbox")
-    start_display(run, 96)
+def test_session(run, driver, print_server, start_program, screenshots):
+    run.begin("working out the expected printouts")
+    all_schools, bands = expected_printouts(run, driver)
 
     run.begin("starting the program")
-    session = Session(run, run.start_program(arguments.program))
+    session = Session(run, start_program(), screenshots)
 
     run.begin("the splash window appears")
 
@@ -185,7 +179,7 @@ def body(run, arguments):
     check_centred("splash window", splash_geometry, 536, 284, -200)
     if splash_geometry[4:] != (0, 0, 0, 0):
         raise StepFailed(f"the splash window has a frame: {splash_geometry}")
-    run.screenshot("splash")
+    screenshots.take("splash")
 
     run.begin("the main window replaces the splash window")
     main_window = session.wait_named(" Kestrane", 20)
@@ -195,7 +189,7 @@ def body(run, arguments):
     session.wait_gone(splash, "the splash window", 1)
     session.measure_main_window(main_window)
     check_buttons(run, "main window", main_window, minimize=True, taskbar=False)
-    run.screenshot("main-window")
+    screenshots.take("main-window")
     print(f"    the main window came {waited:.2f} s after the splash window; its menu bar is "
           f"{session.menu_bar_height} px high", flush=True)
 
@@ -205,42 +199,42 @@ def body(run, arguments):
         run.command(["xdotool", "type", "--delay", "25", value])
         session.keys("Tab")
     session.keys("Tab")  # the extracurricular rank stays empty; on to "Submit Form"
-    run.screenshot("profile")
+    screenshots.take("profile")
 
     run.begin("pressing Submit Form")
     session.keys("space")
     notice = session.wait_named(NOTICE_TITLE)
-    run.screenshot("extracurricular-notice")
+    screenshots.take("extracurricular-notice")
     activate(run, notice)
     session.keys("Return")
     session.wait_gone(notice, "the notice")
-    run.screenshot("results")
+    screenshots.take("results")
 
     for item, step in enumerate(("File > Print All Schools", "File > Print Primary, Safety, and Reach Schools")):
         run.begin(step)
         session.choose(FILE_MENU, item, FILE_ITEMS, screenshot=f"file-menu-{item}")
-        session.wait(f"job {item + 1} to complete", lambda: len(printer.completed_jobs()) == item + 1, 60,
+        session.wait(f"job {item + 1} to complete", lambda: len(print_server.completed_jobs()) == item + 1, 60,
                      interval=0.2)
-        if printer.unfinished_jobs():
-            raise StepFailed(f"jobs still waiting: {printer.unfinished_jobs()}")
-        run.screenshot(f"printed-{item}")
+        if print_server.unfinished_jobs():
+            raise StepFailed(f"jobs still waiting: {print_server.unfinished_jobs()}")
+        screenshots.take(f"printed-{item}")
 
     run.begin("checking both printouts")
-    all_job, bands_job = sorted(printer.completed_jobs())
-    check_printouts(run, printer, all_job, bands_job, all_schools, bands)
+    all_job, bands_job = sorted(print_server.completed_jobs())
+    check_printouts(run, print_server, screenshots, all_job, bands_job, all_schools, bands)
 
     run.begin("Help > Class Rank, Size, and GPA")
     session.choose(HELP_MENU, 1, HELP_ITEMS, screenshot="help-menu")
     help_window = session.wait_named(HELP_TITLE)
     check_centred("class rank help window", geometry(run, help_window), 563, 241, 400)
     check_buttons(run, "class rank help window", help_window, minimize=False, taskbar=True)
-    run.screenshot("class-rank-help")
+    screenshots.take("class-rank-help")
 
     run.begin("File > Exit, answered No")
     before = session.client_pixels()
     session.choose(FILE_MENU, 2, FILE_ITEMS)
     question = session.wait_named("Quit?")
-    run.screenshot("quit-question")
+    screenshots.take("quit-question")
     activate(run, question)
     session.keys("Return")  # No is the preselected answer
     session.wait_gone(question, "the question")
@@ -255,7 +249,7 @@ def body(run, arguments):
         xs, ys = [x for x, _ in changed], [y for _, y in changed]
         raise StepFailed(f"after No the main window's client area changed: {len(changed)} pixels between "
                          f"{min(xs)},{min(ys)} and {max(xs)},{max(ys)}")
-    run.screenshot("after-no")
+    screenshots.take("after-no")
 
     run.begin("File > Exit, answered Yes")
     session.choose(FILE_MENU, 2, FILE_ITEMS)
@@ -269,7 +263,7 @@ def body(run, arguments):
     goodbye_geometry = geometry(run, goodbye)
     check_centred("goodbye window", goodbye_geometry, 641, 339, -200)
     check_buttons(run, "goodbye window", goodbye, minimize=False, taskbar=True)
-    run.screenshot("goodbye")
+    screenshots.take("goodbye")
 
     run.begin("the goodbye window's Exit button")
     activate(run, goodbye)
@@ -283,18 +277,18 @@ def body(run, arguments):
         raise StepFailed(f"the program ended with status {status}")
 
     run.begin("no other job reached the printer")
-    jobs = printer.completed_jobs()
-    if sorted(jobs) != [all_job, bands_job] or printer.unfinished_jobs():
+    jobs = print_server.completed_jobs()
+    if sorted(jobs) != [all_job, bands_job] or print_server.unfinished_jobs():
         raise StepFailed(f"expected exactly the two jobs {all_job} and {bands_job}, the queue holds "
-                         f"{jobs} completed and {printer.unfinished_jobs()} unfinished")
+                         f"{jobs} completed and {print_server.unfinished_jobs()} unfinished")
 
 
-def check_printouts(run, printer, all_job, bands_job, all_schools, bands):
+def check_printouts(run, printer, screenshots, all_job, bands_job, all_schools, bands):
     all_pages = printed_pages(run, printer.document(all_job))
     band_pages = printed_pages(run, printer.document(bands_job))
     for job, name in ((all_job, "print-all-schools"), (bands_job, "print-bands")):
         layout = run.command(["pdftotext", "-layout", str(printer.document(job)), "-"])
-        (run.screenshot_dir / f"{run.name}-{name}.txt").write_text(layout)
+        screenshots.keep_text(name, layout)
     if not band_pages or not band_pages[0]:
         raise StepFailed("the bands printout is empty")
     # The bands printout starts with a heading at the left margin; its one
@@ -311,7 +305,3 @@ def check_printouts(run, printer, all_job, bands_job, all_schools, bands):
     compare_printout("Print All Schools", all_schools, [reader.page_lines(p) for p in all_pages])
     compare_printout("Print Primary, Safety, and Reach Schools", bands, [reader.page_lines(p) for p in band_pages])
     print(f"    {len(all_pages)} + {len(band_pages)} pages match the expected lines", flush=True)
-
-
-if __name__ == "__main__":
-    sys.exit(main("session", body))

@@ -1,25 +1,22 @@
-#!/usr/bin/env python3
 """The real program on a large-fonts screen (fonts at 120 DPI): the warning box
 comes before any window of the program, and No ends the program without the
 splash window ever showing."""
 
-import sys
 import time
 
-from e2e_support import StepFailed, activate, find_windows, main, start_display, try_geometry, wait_for, window_name
+import pytest
+
+from e2e_support import StepFailed, activate, find_windows, try_geometry, wait_for, window_name
 
 WARNING_TITLE = "Please Change Screen Resolution"
 
 
-def body(run, arguments):
-    run.begin("starting Xvfb and openbox")
-    start_display(run, 120)
-
+# No printing here; no_print_server keeps the program away from any real
+# print server.
+@pytest.mark.parametrize("dpi", [120])
+def test_large_fonts(run, no_print_server, start_program, screenshots):
     run.begin("starting the program with fonts at 120 DPI")
-    environment = dict(run.env, QT_ENABLE_HIGHDPI_SCALING="0", QT_FONT_DPI="120",
-                       # No printing here; keep the program away from any real print server.
-                       CUPS_SERVER=str(run.temp / "no-print-server.sock"))
-    program = run.start_program(arguments.program, env=environment)
+    program = start_program(QT_ENABLE_HIGHDPI_SCALING="0", QT_FONT_DPI="120")
     pid = program.pid
     others = {}
 
@@ -40,7 +37,7 @@ def body(run, arguments):
     box = wait_for(f"the box '{WARNING_TITLE}'", lambda: look() or program.poll() is not None, 20, interval=0.02)
     if program.poll() is not None:
         raise StepFailed(f"the program ended with status {program.returncode} without the warning")
-    run.screenshot("warning")
+    screenshots.take("warning")
     if others:
         raise StepFailed(f"windows of the program showed before or behind the warning: {list(others.values())}")
 
@@ -58,7 +55,3 @@ def body(run, arguments):
         raise StepFailed(f"windows of the program showed after the answer No: {list(others.values())}")
     if program.returncode != 0:
         raise StepFailed(f"the program ended with status {program.returncode}")
-
-
-if __name__ == "__main__":
-    sys.exit(main("large-fonts", body))
