@@ -10,7 +10,7 @@ packages=(
   # sanitizer build and fuzzing
   clang libclang-rt-14-dev
   # windows, printing and fonts
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcups2-dev
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   # window and print tests
   xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils python3

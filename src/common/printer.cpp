@@ -1,10 +1,13 @@
 #include "common/printer.h"
 
+#include <QCursor>
+#include <QDir>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <utility>
 
 #include "common/fonts.h"
@@ -12,22 +15,28 @@
 
 namespace kestrane {
 
+namespace {
+
+// The wait cursor while the printer is asked, and the usual one back however
+// the wait ends.
+class busy_cursor {
+public:
+    busy_cursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~busy_cursor() { QGuiApplication::restoreOverrideCursor(); }
+    busy_cursor(const busy_cursor&) = delete;
+    busy_cursor& operator=(const busy_cursor&) = delete;
+};
+
+const QString unwritable = QStringLiteral("The temporary file for the document could not be written.");
+
+}  // namespace
+
 const QString line_printer::failure_title = QStringLiteral("Printing failed");
 
-line_printer::line_printer(platform& messages, printer_factory make_printer)
-    : messages_(messages), make_printer_(std::move(make_printer)) {}
+line_printer::line_printer(platform& messages, destination_factory make_destination)
+    : messages_(messages), make_destination_(std::move(make_destination)) {}
 
 line_printer::~line_printer() = default;
-
-std::unique_ptr<QPrinter> line_printer::default_printer() {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        return nullptr;
-    }
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setDocName(QStringLiteral("Kestrane"));
-    return printer;
-}
 
 void line_printer::print_line(const QString& text) {
     if (!open_document()) {
@@ -49,38 +58,57 @@ void line_printer::print_empty_line() {
 }
 
 void line_printer::EndDoc() {
-    const job ended = std::exchange(job_, job::none);
-    if (ended == job::open) {
-        const bool sent = painter_->end() && printer_->printerState() != QPrinter::Error;
-        if (!sent) {
-            fail(QStringLiteral("The document could not be handed to the printer, so it was not printed."));
-            job_ = job::none;
-        }
+    if (std::exchange(job_, job::none) != job::open) {
+        return;
     }
-    painter_.reset();
-    printer_.reset();
+    QString failure = unwritable;
+    if (painter_->end() && file_->flush()) {
+        const busy_cursor busy;
+        failure = destination_->send(file_->fileName());
+    }
+    close_document();
+    if (!failure.isEmpty()) {
+        tell(failure);
+    }
 }
 
 bool line_printer::open_document() {
     if (job_ != job::none) {
         return job_ == job::open;
     }
-    printer_ = make_printer_ ? make_printer_() : nullptr;
-    if (printer_ == nullptr) {
-        fail(QStringLiteral("No default printer is set up, so nothing was printed."));
+    destination_ = make_destination_();
+    QString failure;
+    {
+        const busy_cursor busy;
+        failure = destination_->open();
+    }
+    if (!failure.isEmpty()) {
+        fail(failure);
         return false;
     }
+    file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("kestrane-XXXXXX.pdf")));
+    if (!file_->open()) {
+        fail(unwritable);
+        return false;
+    }
+    // The PDF that QPrinter would make, without QPrinter: made, it asks Qt's
+    // CUPS plugin for the default printer and waits as long as the server is
+    // silent.
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    writer_->setTitle(QStringLiteral("Kestrane"));
+    writer_->setResolution(1200);  // a high-resolution printer's
+    writer_->setPageLayout(destination_->page());
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
-        fail(QStringLiteral("The printer could not be opened, so nothing was printed."));
+    if (!painter_->begin(writer_.get())) {
+        fail(unwritable);
         return false;
     }
     // The print commands choose no font; Arial 10 reads well on paper.
     painter_->setFont(window_font("Arial", 10.0));
-    const QFontMetricsF metrics(painter_->font(), printer_.get());
+    const QFontMetricsF metrics(painter_->font(), writer_.get());
     line_height_ = metrics.lineSpacing();
     ascent_ = metrics.ascent();
-    page_height_ = printer_->height();
+    page_height_ = writer_->height();
     next_top_ = 0.0;
     job_ = job::open;
     return true;
@@ -91,8 +119,8 @@ void line_printer::put_line(const QString& line) {
     // taken up by the page break.
     if (!line.isEmpty()) {
         if (next_top_ > 0.0 && next_top_ + line_height_ > page_height_) {
-            if (!printer_->newPage()) {
-                fail(QStringLiteral("The printer stopped in the middle of the document, so it was not printed."));
+            if (!writer_->newPage()) {
+                fail(unwritable);
                 return;
             }
             next_top_ = 0.0;
@@ -102,13 +130,21 @@ void line_printer::put_line(const QString& line) {
     next_top_ += line_height_;
 }
 
-void line_printer::fail(const QString& prompt) {
-    if (painter_ != nullptr && painter_->isActive()) {
-        printer_->abort();
-        painter_->end();
-    }
+void line_printer::fail(const QString& reason) {
+    close_document();
     job_ = job::failed;
-    messages_.show_message_box(prompt, style_ok, failure_title);
+    tell(reason);
+}
+
+void line_printer::tell(const QString& reason) {
+    messages_.show_message_box(reason + QStringLiteral(" Nothing was printed."), style_ok, failure_title);
+}
+
+void line_printer::close_document() {
+    painter_.reset();
+    writer_.reset();
+    file_.reset();
+    destination_.reset();
 }
 
 }  // namespace kestrane

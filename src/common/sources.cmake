@@ -1,4 +1,5 @@
 target_sources(kestrane_ui PRIVATE
+  common/cups_destination.cpp
   common/fonts.cpp
   common/form.cpp
   common/labels.cpp
@@ -11,3 +12,7 @@ target_sources(kestrane_ui PRIVATE
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 target_link_libraries(kestrane_ui PRIVATE PkgConfig::XCB)
+
+# Documents go to the print server through libcups.
+find_package(Cups REQUIRED)
+target_link_libraries(kestrane_ui PRIVATE Cups::Cups)

@@ -12,3 +12,8 @@ set_tests_properties(x11_window_test PROPERTIES
 kestrane_window_test(admission_form_test admission_form_test.cpp)
 kestrane_window_test(printing_test printing_test.cpp)
 kestrane_window_test(qt_platform_test qt_platform_test.cpp)
+
+# Printing through a private CUPS server; exits 77 without cupsd. One case
+# waits out a server that does not answer.
+kestrane_window_test(print_server_test print_server_test.cpp)
+set_tests_properties(print_server_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

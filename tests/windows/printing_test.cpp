@@ -1,9 +1,12 @@
-// The printer layer: lines drawn on pages of a printer, read back from a PDF
-// with pdftotext; and the one message when there is no printer.
+// The printer layer: lines drawn on the pages of a PDF, read back with
+// pdftotext; and the one message of a job that fails, naming the reason.
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
+#include <QPageLayout>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -16,22 +19,69 @@
 using namespace kestrane;
 using kestrane::testing::fake_platform;
 
+namespace {
+
+// The test's printer: the paper it prints on, what each step answers, and
+// what it was handed.
+struct test_printer {
+    QPageLayout page{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point};
+    QString open_failure;
+    QString send_failure;
+    QString folder;
+    int made = 0;  // destinations, one per document
+    int sent = 0;
+    QStringList documents;  // a copy of each PDF it took
+    int asked_without_wait_cursor = 0;
+};
+
+class test_destination : public print_destination {
+public:
+    explicit test_destination(test_printer& printer) : printer_(printer) {}
+
+    QString open() override {
+        note_cursor();
+        return printer_.open_failure;
+    }
+
+    QPageLayout page() const override { return printer_.page; }
+
+    QString send(const QString& pdf_file) override {
+        note_cursor();
+        ++printer_.sent;
+        if (!printer_.send_failure.isEmpty()) {
+            return printer_.send_failure;
+        }
+        const QString copy =
+            QDir(printer_.folder).filePath(QString("document%1.pdf").arg(printer_.documents.size() + 1));
+        QFile::copy(pdf_file, copy);
+        printer_.documents.append(copy);
+        return {};
+    }
+
+private:
+    void note_cursor() {
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (cursor == nullptr || cursor->shape() != Qt::WaitCursor) {
+            ++printer_.asked_without_wait_cursor;
+        }
+    }
+
+    test_printer& printer_;
+};
+
+}  // namespace
+
 class printing_test : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<fake_platform> os;
-    QStringList documents;  // the files printed to, one per document
+    test_printer printer_state;
 
-    // Each document goes to a PDF file of its own.
-    line_printer::printer_factory pdf_printers() {
+    destination_factory destinations() {
         return [this] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            const QString file = folder->filePath(QString("document%1.pdf").arg(documents.size() + 1));
-            printer->setOutputFileName(file);
-            documents.append(file);
-            return printer;
+            ++printer_state.made;
+            return std::make_unique<test_destination>(printer_state);
         };
     }
 
@@ -73,12 +123,15 @@ private slots:
         folder = std::make_unique<QTemporaryDir>();
         QVERIFY(folder->isValid());
         os = std::make_unique<fake_platform>();
-        documents.clear();
+        printer_state = test_printer{};
+        printer_state.folder = folder->path();
     }
+
+    void cleanup() { QVERIFY(QApplication::overrideCursor() == nullptr); }
 
     // The bands document of the main window, with one band empty.
     void lines_in_order_with_their_empty_lines() {
-        line_printer printer(*os, pdf_printers());
+        line_printer printer(*os, destinations());
         const QString rule = ".............................";
         printer.print_line("Primary Schools");
         printer.print_empty_line();
@@ -92,8 +145,8 @@ private slots:
         printer.print_line(rule);
         printer.EndDoc();
 
-        QCOMPARE(documents.size(), 1);
-        const QList<QStringList> pages = pages_of(documents[0]);
+        QCOMPARE(printer_state.documents.size(), 1);
+        const QList<QStringList> pages = pages_of(printer_state.documents[0]);
         QCOMPARE(pages.size(), 1);
         const QStringList expected = {"Primary Schools",
                                       "",
@@ -109,18 +162,20 @@ private slots:
                                       rule};
         QCOMPARE(pages[0], expected);
         QVERIFY(os->boxes.empty());
+        // The printer was asked under the wait cursor, and it went after.
+        QCOMPARE(printer_state.asked_without_wait_cursor, 0);
     }
 
     void every_line_break_starts_a_line() {
-        line_printer printer(*os, pdf_printers());
+        line_printer printer(*os, destinations());
         printer.print_line("one\ntwo\rthree\r\n\r\nfive");
         printer.EndDoc();
-        QCOMPARE(pages_of(documents[0]), (QList<QStringList>{{"one", "two", "three", "", "five"}}));
+        QCOMPARE(pages_of(printer_state.documents[0]), (QList<QStringList>{{"one", "two", "three", "", "five"}}));
     }
 
     // Lines past the end of a page go on the next, in order.
     void a_long_text_takes_a_second_page() {
-        line_printer printer(*os, pdf_printers());
+        line_printer printer(*os, destinations());
         QString text;
         for (int i = 1; i <= 153; ++i) {
             text += QString(" %1%  College %2\r\n").arg(i % 100).arg(i);
@@ -128,7 +183,7 @@ private slots:
         printer.print_line(text);
         printer.EndDoc();
 
-        const QList<QStringList> pages = pages_of(documents[0]);
+        const QList<QStringList> pages = pages_of(printer_state.documents[0]);
         QVERIFY(pages.size() >= 2);
         QStringList lines;
         for (const QStringList& page : pages) {
@@ -144,52 +199,86 @@ private slots:
     // Each EndDoc ends a document; the next print begins another. EndDoc
     // with nothing printed opens none.
     void each_job_is_a_document_of_its_own() {
-        line_printer printer(*os, pdf_printers());
+        line_printer printer(*os, destinations());
         printer.EndDoc();
-        QCOMPARE(documents.size(), 0);
+        QCOMPARE(printer_state.made, 0);
         for (int job = 0; job < 2; ++job) {
             printer.print_line("Same text");
             printer.EndDoc();
         }
-        QCOMPARE(documents.size(), 2);
-        QCOMPARE(pages_of(documents[0]), (QList<QStringList>{{"Same text"}}));
-        QCOMPARE(pages_of(documents[1]), (QList<QStringList>{{"Same text"}}));
+        QCOMPARE(printer_state.made, 2);
+        QCOMPARE(printer_state.documents.size(), 2);
+        QCOMPARE(pages_of(printer_state.documents[0]), (QList<QStringList>{{"Same text"}}));
+        QCOMPARE(pages_of(printer_state.documents[1]), (QList<QStringList>{{"Same text"}}));
     }
 
     void failures_data() {
-        QTest::addColumn<bool>("printer_exists");
-        QTest::newRow("no default printer") << false;
-        QTest::newRow("the printer cannot be opened") << true;
+        QTest::addColumn<QString>("open_failure");
+        QTest::addColumn<QString>("send_failure");
+        QTest::addColumn<bool>("temporary_folder_unusable");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("sent_per_job");
+        QTest::newRow("no default printer") << "No default printer is set up."
+                                            << "" << false << "No default printer is set up. Nothing was printed." << 0;
+        QTest::newRow("the print server does not answer")
+            << "The print server did not answer."
+            << "" << false << "The print server did not answer. Nothing was printed." << 0;
+        QTest::newRow("the printer refuses the job")
+            << ""
+            << "The printer \"Office\" is not accepting jobs." << false
+            << "The printer \"Office\" is not accepting jobs. Nothing was printed." << 1;
+        QTest::newRow("no temporary file can be made")
+            << ""
+            << "" << true << "The temporary file for the document could not be written. Nothing was printed." << 0;
     }
 
-    // One message per job; the rest of the job does nothing and the next job
-    // tries again.
+    // One message per job, with the wait cursor gone; the rest of the job
+    // does nothing and the next job tries again.
     void failures() {
-        QFETCH(bool, printer_exists);
-        int made = 0;
-        line_printer printer(*os, [&made, printer_exists, this]() -> std::unique_ptr<QPrinter> {
-            ++made;
-            if (!printer_exists) {
-                return nullptr;
+        QFETCH(QString, open_failure);
+        QFETCH(QString, send_failure);
+        QFETCH(bool, temporary_folder_unusable);
+        QFETCH(QString, prompt);
+        QFETCH(int, sent_per_job);
+        printer_state.open_failure = open_failure;
+        printer_state.send_failure = send_failure;
+        const bool had_temporary_folder = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray temporary_folder = qgetenv("TMPDIR");
+        const auto restore_temporary_folder = qScopeGuard([&] {
+            if (had_temporary_folder) {
+                qputenv("TMPDIR", temporary_folder);
+            } else {
+                qunsetenv("TMPDIR");
             }
-            auto printer = std::make_unique<QPrinter>();
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(folder->filePath("missing folder/document.pdf"));
-            return printer;
         });
+        if (temporary_folder_unusable) {
+            // A file where the folder should be: no file can go in it, even
+            // for root.
+            QFile not_a_folder(folder->filePath("not a folder"));
+            QVERIFY(not_a_folder.open(QIODevice::WriteOnly));
+            qputenv("TMPDIR", not_a_folder.fileName().toUtf8());
+        }
+        int boxes_under_wait_cursor = 0;
+        os->while_box_open = [&boxes_under_wait_cursor](const auto&) {
+            boxes_under_wait_cursor += QApplication::overrideCursor() != nullptr ? 1 : 0;
+        };
         os->answers = {answer_ok, answer_ok};
+        line_printer printer(*os, destinations());
         for (int job = 1; job <= 2; ++job) {
             printer.print_line("Primary Schools");
             printer.print_empty_line();
             printer.print_line("a\r\nb");
             printer.EndDoc();
-            QCOMPARE(made, job);
+            QCOMPARE(printer_state.made, job);
+            QCOMPARE(printer_state.sent, job * sent_per_job);
             QCOMPARE(os->boxes.size(), static_cast<std::size_t>(job));
+            QCOMPARE(os->boxes.back().prompt, prompt);
             QCOMPARE(os->boxes.back().title, QString("Printing failed"));
             QCOMPARE(os->boxes.back().style, style_ok);
-            QVERIFY(!os->boxes.back().prompt.isEmpty());
         }
-        QVERIFY(!QFile::exists(folder->filePath("missing folder/document.pdf")));
+        QCOMPARE(boxes_under_wait_cursor, 0);
+        QCOMPARE(printer_state.asked_without_wait_cursor, 0);
+        QVERIFY(printer_state.documents.isEmpty());
     }
 };
 
