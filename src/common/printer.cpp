@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryFile>
+#include <QTextLayout>
 #include <utility>
 
 #include "common/fonts.h"
@@ -53,7 +55,7 @@ void line_printer::print_line(const QString& text) {
 
 void line_printer::print_empty_line() {
     if (open_document()) {
-        put_line(QString());
+        put_row(QString());
     }
 }
 
@@ -108,6 +110,7 @@ bool line_printer::open_document() {
     const QFontMetricsF metrics(painter_->font(), writer_.get());
     line_height_ = metrics.lineSpacing();
     ascent_ = metrics.ascent();
+    page_width_ = writer_->width();
     page_height_ = writer_->height();
     next_top_ = 0.0;
     job_ = job::open;
@@ -115,9 +118,35 @@ bool line_printer::open_document() {
 }
 
 void line_printer::put_line(const QString& line) {
+    if (line.isEmpty()) {
+        put_row(line);
+        return;
+    }
+    // What does not fit across the page goes on the next line, broken after
+    // a word where one ends in time, else anywhere: nothing is cut off.
+    QTextLayout layout(line, painter_->font(), writer_.get());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList rows;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(page_width_);
+        rows.append(line.mid(row.textStart(), row.textLength()));
+    }
+    layout.endLayout();
+    for (const QString& row : rows) {
+        put_row(row);
+        if (job_ != job::open) {
+            return;
+        }
+    }
+}
+
+void line_printer::put_row(const QString& row) {
     // An empty line only moves down: empty lines past the end of a page are
     // taken up by the page break.
-    if (!line.isEmpty()) {
+    if (!row.isEmpty()) {
         if (next_top_ > 0.0 && next_top_ + line_height_ > page_height_) {
             if (!writer_->newPage()) {
                 fail(unwritable);
@@ -125,7 +154,7 @@ void line_printer::put_line(const QString& line) {
             }
             next_top_ = 0.0;
         }
-        painter_->drawText(QPointF(0.0, next_top_ + ascent_), line);
+        painter_->drawText(QPointF(0.0, next_top_ + ascent_), row);
     }
     next_top_ += line_height_;
 }

@@ -33,8 +33,8 @@ using destination_factory = std::function<std::unique_ptr<print_destination>()>;
 
 // The print job behind print_line, print_empty_line and EndDoc: lines of text
 // drawn one below the other into a PDF, a new page when the next line does
-// not fit. The first call of a job opens the document, EndDoc ends it and
-// hands it to the printer.
+// not fit, a line wider than the page continued on the next. The first call
+// of a job opens the document, EndDoc ends it and hands it to the printer.
 //
 // When the printer cannot be found or the document cannot be made or sent,
 // the user is told once, by a message that names the reason, and the rest of
@@ -61,6 +61,7 @@ private:
 
     bool open_document();
     void put_line(const QString& line);
+    void put_row(const QString& row);
     // Ends the job: its remaining calls do nothing.
     void fail(const QString& reason);
     // The one message of a failed job.
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     double line_height_ = 0.0;
     double ascent_ = 0.0;
+    double page_width_ = 0.0;
     double page_height_ = 0.0;
     // Top of the next line, from the top of the page's printable area.
     double next_top_ = 0.0;

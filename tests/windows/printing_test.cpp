@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,9 +16,13 @@
 #include "common/fonts.h"
 #include "common/printer.h"
 #include "fake_platform.h"
+#include "pdf_words.h"
 
 using namespace kestrane;
 using kestrane::testing::fake_platform;
+using kestrane::testing::pdf_page;
+using kestrane::testing::pdf_word;
+using kestrane::testing::words_of;
 
 namespace {
 
@@ -69,6 +74,43 @@ private:
     test_printer& printer_;
 };
 
+// The words of a document, in reading order, run together.
+QString all_text(const QList<pdf_page>& pages) {
+    QString text;
+    for (const pdf_page& page : pages) {
+        for (const pdf_word& word : page.words) {
+            text += word.text;
+        }
+    }
+    return text;
+}
+
+// The tops of a page's printed lines.
+QList<double> line_tops(const pdf_page& page) {
+    QList<double> tops;
+    for (const pdf_word& word : page.words) {
+        if (tops.isEmpty() || qAbs(word.y_min - tops.back()) > 0.5) {
+            tops.append(word.y_min);
+        }
+    }
+    return tops;
+}
+
+// A line of 609 characters, words and blanks as in the results.
+QString long_line() {
+    QString text;
+    for (int college = 1; text.size() < 609; ++college) {
+        text += QString(" %1%  College of the Liberal Arts %2").arg(college % 100).arg(college);
+    }
+    text.truncate(609);
+    return text;
+}
+
+QString without_blanks(QString text) {
+    text.remove(QRegularExpression("\\s"));
+    return text;
+}
+
 }  // namespace
 
 class printing_test : public QObject {
@@ -109,6 +151,33 @@ class printing_test : public QObject {
             }
         }
         return pages;
+    }
+
+    struct line_places {
+        double top = 0.0;    // of the first line on a page
+        double pitch = 0.0;  // from one line to the next
+    };
+
+    // Where lines sit on the test printer's pages, read from a document of
+    // two lines.
+    line_places measure_lines() {
+        line_printer printer(*os, destinations());
+        printer.print_line("first\r\nsecond");
+        printer.EndDoc();
+        const QList<pdf_page> pages = words_of(printer_state.documents.back());
+        if (pages.size() != 1 || pages[0].words.size() != 2) {
+            return {};
+        }
+        return {pages[0].words[0].y_min, pages[0].words[1].y_min - pages[0].words[0].y_min};
+    }
+
+    // Makes the test printer's paper hold 71 lines and half a line more.
+    line_places paper_of_71_lines() {
+        const line_places places = measure_lines();
+        const QMarginsF margins = printer_state.page.margins(QPageLayout::Point);
+        const double height = margins.top() + 71.5 * places.pitch + margins.bottom();
+        printer_state.page.setPageSize(QPageSize(QSizeF(210.0, height * 25.4 / 72.0), QPageSize::Millimeter));
+        return places;
     }
 
 private slots:
@@ -210,6 +279,67 @@ private slots:
         QCOMPARE(printer_state.documents.size(), 2);
         QCOMPARE(pages_of(printer_state.documents[0]), (QList<QStringList>{{"Same text"}}));
         QCOMPARE(pages_of(printer_state.documents[1]), (QList<QStringList>{{"Same text"}}));
+    }
+
+    void a_line_wider_than_the_page_continues_on_the_next_data() {
+        QTest::addColumn<QStringList>("texts");  // one print_line each
+        QTest::addColumn<bool>("broken_after_words");
+        const QString words = long_line();
+        QString digits;
+        while (digits.size() < 609) {
+            digits += QString::number(digits.size() % 10);
+        }
+        QTest::newRow("609 characters of words") << QStringList{words} << true;
+        QTest::newRow("609 characters without a blank") << QStringList{digits} << false;
+        QTest::newRow("a long line inside a text")
+            << QStringList{"Primary Schools", " 55%  First College\r\n" + words + "\r\n 47%  Second College"} << true;
+    }
+
+    // Every character of the text reaches the paper, none past the right
+    // margin, a text with blanks broken between its words.
+    void a_line_wider_than_the_page_continues_on_the_next() {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, broken_after_words);
+        line_printer printer(*os, destinations());
+        for (const QString& text : texts) {
+            printer.print_line(text);
+        }
+        printer.EndDoc();
+
+        const QList<pdf_page> pages = words_of(printer_state.documents[0]);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(all_text(pages), without_blanks(texts.join(QString())));
+        QStringList printed_words;
+        for (const pdf_word& word : pages[0].words) {
+            QVERIFY2(word.x_max <= pages[0].width - 36.0 + 0.5, qPrintable(word.text));
+            printed_words.append(word.text);
+        }
+        QVERIFY(line_tops(pages[0]).size() > 3 * texts.size());
+        if (broken_after_words) {
+            QCOMPARE(printed_words, texts.join(' ').split(QRegularExpression("\\s+"), Qt::SkipEmptyParts));
+        }
+    }
+
+    // A long line near the end of a page goes on over the page break.
+    void continuation_lines_go_on_the_next_page() {
+        const line_places places = paper_of_71_lines();
+        QVERIFY(places.pitch > 0.0);
+        line_printer printer(*os, destinations());
+        for (int line = 1; line <= 70; ++line) {
+            printer.print_line(QString("Line %1").arg(line));
+        }
+        printer.print_line(long_line());
+        printer.EndDoc();
+
+        const QList<pdf_page> pages = words_of(printer_state.documents.back());
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(line_tops(pages[0]).size(), 71);
+        QVERIFY(qAbs(line_tops(pages[1]).front() - places.top) < 0.5);
+        QString expected;
+        for (int line = 1; line <= 70; ++line) {
+            expected += QString("Line%1").arg(line);
+        }
+        QCOMPARE(all_text(pages), expected + without_blanks(long_line()));
     }
 
     void failures_data() {
