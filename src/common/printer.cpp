@@ -113,6 +113,7 @@ bool line_printer::open_document() {
     page_width_ = writer_->width();
     page_height_ = writer_->height();
     next_top_ = 0.0;
+    page_due_ = false;
     job_ = job::open;
     return true;
 }
@@ -144,15 +145,21 @@ void line_printer::put_line(const QString& line) {
 }
 
 void line_printer::put_row(const QString& row) {
-    // An empty line only moves down: empty lines past the end of a page are
-    // taken up by the page break.
+    // Every line takes its place, an empty one too: one that does not fit
+    // goes at the top of the next page. That page begins with the first line
+    // that shows something, so empty lines at the end of a document make no
+    // sheet with nothing printed on it (a PDF could not show them anyway).
+    if (next_top_ > 0.0 && next_top_ + line_height_ > page_height_) {
+        next_top_ = 0.0;
+        page_due_ = true;
+    }
     if (!row.isEmpty()) {
-        if (next_top_ > 0.0 && next_top_ + line_height_ > page_height_) {
+        if (page_due_) {
             if (!writer_->newPage()) {
                 fail(unwritable);
                 return;
             }
-            next_top_ = 0.0;
+            page_due_ = false;
         }
         painter_->drawText(QPointF(0.0, next_top_ + ascent_), row);
     }

@@ -82,6 +82,8 @@ private:
     double page_height_ = 0.0;
     // Top of the next line, from the top of the page's printable area.
     double next_top_ = 0.0;
+    // The next line goes on a page not begun yet.
+    bool page_due_ = false;
 };
 
 }  // namespace kestrane

@@ -342,6 +342,69 @@ private slots:
         QCOMPARE(all_text(pages), expected + without_blanks(long_line()));
     }
 
+    void empty_lines_past_the_end_of_a_page_begin_the_next_data() {
+        QTest::addColumn<bool>("inside_a_text");
+        QTest::newRow("print_empty_line") << false;
+        QTest::newRow("empty lines inside a text") << true;
+    }
+
+    // 70 lines, 3 empty lines and a line on paper that holds 71 lines: the
+    // first empty line ends page 1, page 2 starts with the other two.
+    void empty_lines_past_the_end_of_a_page_begin_the_next() {
+        QFETCH(bool, inside_a_text);
+        const line_places places = paper_of_71_lines();
+        QVERIFY(places.pitch > 0.0);
+        line_printer printer(*os, destinations());
+        for (int line = 1; line <= 70; ++line) {
+            printer.print_line(QString("Line %1").arg(line));
+        }
+        if (inside_a_text) {
+            printer.print_line("\r\n\r\n\r\nLast line");
+        } else {
+            for (int line = 0; line < 3; ++line) {
+                printer.print_empty_line();
+            }
+            printer.print_line("Last line");
+        }
+        printer.EndDoc();
+
+        const QList<pdf_page> pages = words_of(printer_state.documents.back());
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(line_tops(pages[0]).size(), 70);
+        QCOMPARE(pages[1].words.size(), 2);
+        QCOMPARE(pages[1].words[0].text, QString("Last"));
+        const double expected = places.top + 2.0 * places.pitch;
+        QVERIFY2(qAbs(pages[1].words[0].y_min - expected) < 0.5,
+                 qPrintable(QString("page 2 starts at %1 pt, expected %2").arg(pages[1].words[0].y_min).arg(expected)));
+    }
+
+    void empty_lines_at_the_end_make_no_empty_sheet_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("empty_lines");
+        QTest::newRow("a full page, then 3 empty lines") << 71 << 3;
+        QTest::newRow("one empty line and nothing else") << 0 << 1;
+    }
+
+    // Empty lines that would fall on a page of their own make no page; a
+    // document of nothing but an empty line is one blank page.
+    void empty_lines_at_the_end_make_no_empty_sheet() {
+        QFETCH(int, lines);
+        QFETCH(int, empty_lines);
+        paper_of_71_lines();
+        line_printer printer(*os, destinations());
+        for (int line = 1; line <= lines; ++line) {
+            printer.print_line(QString("Line %1").arg(line));
+        }
+        for (int line = 0; line < empty_lines; ++line) {
+            printer.print_empty_line();
+        }
+        printer.EndDoc();
+
+        const QList<pdf_page> pages = words_of(printer_state.documents.back());
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(line_tops(pages[0]).size(), lines);
+    }
+
     void failures_data() {
         QTest::addColumn<QString>("open_failure");
         QTest::addColumn<QString>("send_failure");
