@@ -7,7 +7,7 @@ set -euo pipefail
 
 program_packages=(
   g++ make cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcups2-dev
   fonts-liberation fonts-comic-neue fonts-dejavu-core
 )
 

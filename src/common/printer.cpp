@@ -1,10 +1,15 @@
 #include "common/printer.h"
 
+#include <QCursor>
+#include <QDir>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QTextLayout>
 #include <utility>
 
 #include "common/fonts.h"
@@ -12,22 +17,28 @@
 
 namespace kestrane {
 
+namespace {
+
+// The wait cursor while the printer is asked, and the usual one back however
+// the wait ends.
+class busy_cursor {
+public:
+    busy_cursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~busy_cursor() { QGuiApplication::restoreOverrideCursor(); }
+    busy_cursor(const busy_cursor&) = delete;
+    busy_cursor& operator=(const busy_cursor&) = delete;
+};
+
+const QString unwritable = QStringLiteral("The temporary file for the document could not be written.");
+
+}  // namespace
+
 const QString line_printer::failure_title = QStringLiteral("Printing failed");
 
-line_printer::line_printer(platform& messages, printer_factory make_printer)
-    : messages_(messages), make_printer_(std::move(make_printer)) {}
+line_printer::line_printer(platform& messages, destination_factory make_destination)
+    : messages_(messages), make_destination_(std::move(make_destination)) {}
 
 line_printer::~line_printer() = default;
-
-std::unique_ptr<QPrinter> line_printer::default_printer() {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        return nullptr;
-    }
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setDocName(QStringLiteral("Kestrane"));
-    return printer;
-}
 
 void line_printer::print_line(const QString& text) {
     if (!open_document()) {
@@ -44,71 +55,132 @@ void line_printer::print_line(const QString& text) {
 
 void line_printer::print_empty_line() {
     if (open_document()) {
-        put_line(QString());
+        put_row(QString());
     }
 }
 
 void line_printer::EndDoc() {
-    const job ended = std::exchange(job_, job::none);
-    if (ended == job::open) {
-        const bool sent = painter_->end() && printer_->printerState() != QPrinter::Error;
-        if (!sent) {
-            fail(QStringLiteral("The document could not be handed to the printer, so it was not printed."));
-            job_ = job::none;
-        }
+    if (std::exchange(job_, job::none) != job::open) {
+        return;
     }
-    painter_.reset();
-    printer_.reset();
+    QString failure = unwritable;
+    if (painter_->end() && file_->flush()) {
+        const busy_cursor busy;
+        failure = destination_->send(file_->fileName());
+    }
+    close_document();
+    if (!failure.isEmpty()) {
+        tell(failure);
+    }
 }
 
 bool line_printer::open_document() {
     if (job_ != job::none) {
         return job_ == job::open;
     }
-    printer_ = make_printer_ ? make_printer_() : nullptr;
-    if (printer_ == nullptr) {
-        fail(QStringLiteral("No default printer is set up, so nothing was printed."));
+    destination_ = make_destination_();
+    QString failure;
+    {
+        const busy_cursor busy;
+        failure = destination_->open();
+    }
+    if (!failure.isEmpty()) {
+        fail(failure);
         return false;
     }
+    file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("kestrane-XXXXXX.pdf")));
+    if (!file_->open()) {
+        fail(unwritable);
+        return false;
+    }
+    // The PDF that QPrinter would make, without QPrinter: made, it asks Qt's
+    // CUPS plugin for the default printer and waits as long as the server is
+    // silent.
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    writer_->setTitle(QStringLiteral("Kestrane"));
+    writer_->setResolution(1200);  // a high-resolution printer's
+    writer_->setPageLayout(destination_->page());
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
-        fail(QStringLiteral("The printer could not be opened, so nothing was printed."));
+    if (!painter_->begin(writer_.get())) {
+        fail(unwritable);
         return false;
     }
     // The print commands choose no font; Arial 10 reads well on paper.
     painter_->setFont(window_font("Arial", 10.0));
-    const QFontMetricsF metrics(painter_->font(), printer_.get());
+    const QFontMetricsF metrics(painter_->font(), writer_.get());
     line_height_ = metrics.lineSpacing();
     ascent_ = metrics.ascent();
-    page_height_ = printer_->height();
+    page_width_ = writer_->width();
+    page_height_ = writer_->height();
     next_top_ = 0.0;
+    page_due_ = false;
     job_ = job::open;
     return true;
 }
 
 void line_printer::put_line(const QString& line) {
-    // An empty line only moves down: empty lines past the end of a page are
-    // taken up by the page break.
-    if (!line.isEmpty()) {
-        if (next_top_ > 0.0 && next_top_ + line_height_ > page_height_) {
-            if (!printer_->newPage()) {
-                fail(QStringLiteral("The printer stopped in the middle of the document, so it was not printed."));
+    if (line.isEmpty()) {
+        put_row(line);
+        return;
+    }
+    // What does not fit across the page goes on the next line, broken after
+    // a word where one ends in time, else anywhere: nothing is cut off.
+    QTextLayout layout(line, painter_->font(), writer_.get());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList rows;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(page_width_);
+        rows.append(line.mid(row.textStart(), row.textLength()));
+    }
+    layout.endLayout();
+    for (const QString& row : rows) {
+        put_row(row);
+        if (job_ != job::open) {
+            return;
+        }
+    }
+}
+
+void line_printer::put_row(const QString& row) {
+    // Every line takes its place, an empty one too: one that does not fit
+    // goes at the top of the next page. That page begins with the first line
+    // that shows something, so empty lines at the end of a document make no
+    // sheet with nothing printed on it (a PDF could not show them anyway).
+    if (next_top_ > 0.0 && next_top_ + line_height_ > page_height_) {
+        next_top_ = 0.0;
+        page_due_ = true;
+    }
+    if (!row.isEmpty()) {
+        if (page_due_) {
+            if (!writer_->newPage()) {
+                fail(unwritable);
                 return;
             }
-            next_top_ = 0.0;
+            page_due_ = false;
         }
-        painter_->drawText(QPointF(0.0, next_top_ + ascent_), line);
+        painter_->drawText(QPointF(0.0, next_top_ + ascent_), row);
     }
     next_top_ += line_height_;
 }
 
-void line_printer::fail(const QString& prompt) {
-    if (painter_ != nullptr && painter_->isActive()) {
-        printer_->abort();
-        painter_->end();
-    }
+void line_printer::fail(const QString& reason) {
+    close_document();
     job_ = job::failed;
-    messages_.show_message_box(prompt, style_ok, failure_title);
+    tell(reason);
+}
+
+void line_printer::tell(const QString& reason) {
+    messages_.show_message_box(reason + QStringLiteral(" Nothing was printed."), style_ok, failure_title);
+}
+
+void line_printer::close_document() {
+    painter_.reset();
+    writer_.reset();
+    file_.reset();
+    destination_.reset();
 }
 
 }  // namespace kestrane

@@ -10,13 +10,14 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "common/cups_destination.h"
 #include "common/form.h"
 
 namespace kestrane {
 
-qt_platform::qt_platform() : qt_platform(&line_printer::default_printer) {}
+qt_platform::qt_platform() : qt_platform(&make_cups_destination) {}
 
-qt_platform::qt_platform(line_printer::printer_factory make_printer) : printer_(*this, std::move(make_printer)) {}
+qt_platform::qt_platform(destination_factory make_destination) : printer_(*this, std::move(make_destination)) {}
 
 int qt_platform::show_message_box(const QString& prompt, int style, const QString& title) {
     QMessageBox box;

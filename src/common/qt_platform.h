@@ -9,10 +9,10 @@ namespace kestrane {
 // the printer.
 class qt_platform : public platform {
 public:
-    // Prints on the system's default printer.
+    // Prints on the default printer of the CUPS server.
     qt_platform();
-    // Prints on the printers that make_printer makes.
-    explicit qt_platform(line_printer::printer_factory make_printer);
+    // Prints on the destinations that make_destination makes.
+    explicit qt_platform(destination_factory make_destination);
 
     int show_message_box(const QString& prompt, int style, const QString& title) override;
 

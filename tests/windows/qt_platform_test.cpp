@@ -1,5 +1,5 @@
 // The Qt platform: message boxes as the styles ask, the screen in twips,
-// text measured in the substituted fonts, printing without a printer, and
+// text measured in the substituted fonts, printing without a print server, and
 // the end of the program (run in a child process, since it ends it).
 #include "common/qt_platform.h"
 
@@ -7,10 +7,10 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -299,11 +299,13 @@ private slots:
         QCOMPARE(QFontInfo(QApplication::font()).family(), QString("Liberation Sans Narrow"));
     }
 
-    // On a machine without a default printer: one message per job.
-    void printing_without_a_default_printer() {
-        if (!QPrinterInfo::defaultPrinter().isNull()) {
-            QSKIP("this machine has a default printer; nothing is printed on it");
-        }
+    // With no print server to reach: one message per job, saying so.
+    void printing_without_a_print_server() {
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // A socket nobody listens on; this is the process's first print, so
+        // libcups reads it.
+        qputenv("CUPS_SERVER", folder.filePath("cups.sock").toUtf8());
         for (int job = 0; job < 2; ++job) {
             int boxes = 0;
             seen_box seen;
@@ -314,7 +316,9 @@ private slots:
             os->print_line("Primary Schools");
             QCOMPARE(boxes, 1);
             QCOMPARE(seen.title, QString("Printing failed"));
+            QCOMPARE(seen.text, QString("The print server could not be reached. Nothing was printed."));
             QCOMPARE(seen.icon, QMessageBox::NoIcon);
+            QCOMPARE(seen.buttons, QStringList{"OK"});
             // The rest of the job shows nothing more.
             os->print_empty_line();
             os->print_line("a\r\nb");
