@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "common/form.h"
+#include "common/twips.h"
 
 namespace kestrane {
 
@@ -72,7 +73,8 @@ twips_size qt_platform::screen_size() {
         return {};
     }
     const QSize size = screen->size();
-    return {static_cast<float>(size.width() * twips_per_pixel), static_cast<float>(size.height() * twips_per_pixel)};
+    return {static_cast<float>(size.width()) * twips_per_pixel(),
+            static_cast<float>(size.height()) * twips_per_pixel()};
 }
 
 void qt_platform::end_program() {
