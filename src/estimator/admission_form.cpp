@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "common/fonts.h"
+#include "common/labels.h"
 #include "common/twips.h"
 #include "guidance/guidance_messages.h"
 #include "shell/confirm_quit.h"
@@ -149,7 +150,6 @@ void admission_form::build_controls(QWidget* client) {
                 auto* label = new QLabel(control.caption, client);
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                label->setWordWrap(true);
                 widget = label;
                 break;
             }
@@ -180,9 +180,15 @@ void admission_form::build_controls(QWidget* client) {
             }
         }
         widget->setObjectName(control.name);
-        widget->setGeometry(twips_rect(control.left, control.top, control.width, control.height));
         if (control.family != window_font_family) {
             widget->setFont(window_font(control.family, control.points, control.bold));
+        }
+        const QRect place = twips_rect(control.left, control.top, control.width, control.height);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // Once its font is set, which decides whether the caption wraps.
+            place_label(label, place);
+        } else {
+            widget->setGeometry(place);
         }
     }
 

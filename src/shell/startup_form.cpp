@@ -12,10 +12,10 @@ namespace {
 
 // Places and sizes in twips.
 constexpr chalk_label labels[] = {
-    {"Label4", "Velquist Software's", 960, 600, 6735, 495, 15.75, false, Qt::AlignLeft, false},
-    {"Label1", "Kestrane", 360, 975, 7335, 975, 26.25, false, Qt::AlignHCenter, false},
-    {"Label5", "Version 1.6", 1080, 2280, 3375, 255, 9.75, true, Qt::AlignLeft, false},
-    {"Label6", "Velquist Software", 1080, 2760, 3015, 255, 9.75, true, Qt::AlignLeft, false},
+    {"Label4", "Velquist Software's", 960, 600, 6735, 495, 15.75, false, Qt::AlignLeft},
+    {"Label1", "Kestrane", 360, 975, 7335, 975, 26.25, false, Qt::AlignHCenter},
+    {"Label5", "Version 1.6", 1080, 2280, 3375, 255, 9.75, true, Qt::AlignLeft},
+    {"Label6", "Velquist Software", 1080, 2760, 3015, 255, 9.75, true, Qt::AlignLeft},
 };
 
 // Wider than this many pixels, "test font length" means large fonts.

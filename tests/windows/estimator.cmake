@@ -13,9 +13,10 @@ kestrane_window_test(admission_form_test admission_form_test.cpp)
 kestrane_window_test(printing_test printing_test.cpp)
 kestrane_window_test(qt_platform_test qt_platform_test.cpp)
 
-# Twips at the usual 96 DPI and at the 120 DPI of large fonts.
+# Twips and captions at the usual 96 DPI and at the 120 DPI of large fonts.
 kestrane_window_test(twips_test twips_test.cpp)
-foreach(name twips_test)
+kestrane_window_test(captions_test captions_test.cpp)
+foreach(name twips_test captions_test)
   add_test(NAME ${name}_120dpi COMMAND ${name})
   set_tests_properties(${name}_120dpi PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_ENABLE_HIGHDPI_SCALING=0;QT_FONT_DPI=120")
