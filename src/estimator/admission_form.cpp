@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <variant>
 
@@ -101,6 +102,21 @@ constexpr multi_line_box_settings results_box{.read_only = false,
 
 const QString rule = QStringLiteral(".............................");
 
+// A horizontal line one pixel high, filled rather than stroked: where Qt
+// scales the window (a device pixel ratio of 1.25), a stroked line on the
+// frame's edge can fall between device pixels and not show at all.
+class horizontal_rule : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        (void)event;
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().brush(foregroundRole()));
+    }
+};
+
 template <class... handlers>
 struct overloaded : handlers... {
     using handlers::operator()...;
@@ -193,7 +209,7 @@ void admission_form::build_controls(QWidget* client) {
     }
 
     for (const line_definition& line : lines) {
-        auto* rule_line = new QFrame(client);
+        auto* rule_line = new horizontal_rule(client);
         rule_line->setObjectName(line.name);
         rule_line->setFrameShape(QFrame::HLine);
         rule_line->setFrameShadow(QFrame::Plain);
