@@ -111,6 +111,9 @@ void form::set_picture(const QPixmap& picture) {
 void form::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!picture_.isNull()) {
+        // One pixel of the picture to one device pixel: a picture that
+        // carries the window's device pixel ratio is not scaled up.
+        picture_.setDevicePixelRatio(devicePixelRatio());
         QPainter painter(this);
         painter.drawPixmap(0, 0, picture_);
     }

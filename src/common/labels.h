@@ -18,8 +18,13 @@ struct chalk_label {
     double points;
     bool bold;
     Qt::Alignment alignment;  // across
-    bool word_wrap;
 };
+
+// Puts a label, its caption and font set, at its place in pixels. A label as
+// high as one line of its font shows its caption on that line, and grows to
+// hold it where the caption overflows it, were it by a fraction of a pixel;
+// a label high enough for more lines wraps its caption within its place.
+void place_label(QLabel* label, const QRect& place);
 
 // Sets up a label the window has made, for labels that handle clicks.
 void set_up_chalk_label(QLabel* label, const chalk_label& definition);

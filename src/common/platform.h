@@ -16,8 +16,6 @@ inline constexpr int answer_ok = 1;
 inline constexpr int answer_yes = 6;
 inline constexpr int answer_no = 7;
 
-inline constexpr int twips_per_pixel = 15;
-
 struct twips_size {
     float width = 0.0F;
     float height = 0.0F;

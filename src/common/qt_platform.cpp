@@ -12,6 +12,7 @@
 
 #include "common/cups_destination.h"
 #include "common/form.h"
+#include "common/twips.h"
 
 namespace kestrane {
 
@@ -73,7 +74,8 @@ twips_size qt_platform::screen_size() {
         return {};
     }
     const QSize size = screen->size();
-    return {static_cast<float>(size.width() * twips_per_pixel), static_cast<float>(size.height() * twips_per_pixel)};
+    return {static_cast<float>(size.width()) * twips_per_pixel(),
+            static_cast<float>(size.height()) * twips_per_pixel()};
 }
 
 void qt_platform::end_program() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <cmath>
 
@@ -9,8 +11,18 @@
 
 namespace kestrane {
 
-// Window definitions are in twips; 15 make one logical pixel.
-inline int to_pixels(float twips) { return static_cast<int>(std::lround(twips / twips_per_pixel)); }
+// Twips follow the display's font size: 1440 make an inch, so a device pixel
+// is 1440 / (logical DPI x device pixel ratio) twips, 15 at 96 DPI and 12 at
+// 120 (large fonts). Window geometry counts logical pixels, each device pixel
+// ratio device pixels wide, so one of them is 1440 / logical DPI twips: what
+// this returns. Read from the primary screen once the QApplication exists.
+inline float twips_per_pixel() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? static_cast<float>(1440.0 / screen->logicalDotsPerInch()) : 15.0F;
+}
+
+// Window definitions are in twips.
+inline int to_pixels(float twips) { return static_cast<int>(std::lround(twips / twips_per_pixel())); }
 
 inline QRect twips_rect(int left, int top, int width, int height) {
     return {to_pixels(static_cast<float>(left)), to_pixels(static_cast<float>(top)),
@@ -21,7 +33,7 @@ inline QSize twips_to_size(int width, int height) {
     return {to_pixels(static_cast<float>(width)), to_pixels(static_cast<float>(height))};
 }
 
-inline float to_twips(int pixels) { return static_cast<float>(pixels * twips_per_pixel); }
+inline float to_twips(int pixels) { return static_cast<float>(pixels) * twips_per_pixel(); }
 
 struct twips_point {
     float left = 0.0F;

@@ -3,10 +3,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <variant>
 
 #include "common/fonts.h"
+#include "common/labels.h"
 #include "common/twips.h"
 #include "guidance/guidance_messages.h"
 #include "shell/confirm_quit.h"
@@ -100,6 +102,21 @@ constexpr multi_line_box_settings results_box{.read_only = false,
 
 const QString rule = QStringLiteral(".............................");
 
+// A horizontal line one pixel high, filled rather than stroked: where Qt
+// scales the window (a device pixel ratio of 1.25), a stroked line on the
+// frame's edge can fall between device pixels and not show at all.
+class horizontal_rule : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        (void)event;
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().brush(foregroundRole()));
+    }
+};
+
 template <class... handlers>
 struct overloaded : handlers... {
     using handlers::operator()...;
@@ -152,7 +169,6 @@ void admission_form::build_controls(QWidget* client) {
                 auto* label = new QLabel(control.caption, client);
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                label->setWordWrap(true);
                 widget = label;
                 break;
             }
@@ -183,14 +199,20 @@ void admission_form::build_controls(QWidget* client) {
             }
         }
         widget->setObjectName(control.name);
-        widget->setGeometry(twips_rect(control.left, control.top, control.width, control.height));
         if (control.family != window_font_family) {
             widget->setFont(window_font(control.family, control.points, control.bold));
+        }
+        const QRect place = twips_rect(control.left, control.top, control.width, control.height);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // Once its font is set, which decides whether the caption wraps.
+            place_label(label, place);
+        } else {
+            widget->setGeometry(place);
         }
     }
 
     for (const line_definition& line : lines) {
-        auto* rule_line = new QFrame(client);
+        auto* rule_line = new horizontal_rule(client);
         rule_line->setObjectName(line.name);
         rule_line->setFrameShape(QFrame::HLine);
         rule_line->setFrameShadow(QFrame::Plain);

@@ -16,10 +16,10 @@ struct about_label {
 
 // Places and sizes in twips.
 constexpr about_label labels[] = {
-    {{"Label4", "Velquist Software's", 1200, 600, 6735, 495, 15.75, false, Qt::AlignLeft, true}, true},
-    {{"Label1", "Kestrane", 300, 1080, 7515, 975, 27.75, false, Qt::AlignHCenter, true}, true},
-    {{"Label5", "Version 1.6", 1320, 2280, 3255, 255, 9.75, true, Qt::AlignLeft, true}, false},
-    {{"Label6", "Velquist Software", 1320, 2760, 3015, 255, 9.75, true, Qt::AlignLeft, true}, false},
+    {{"Label4", "Velquist Software's", 1200, 600, 6735, 495, 15.75, false, Qt::AlignLeft}, true},
+    {{"Label1", "Kestrane", 300, 1080, 7515, 975, 27.75, false, Qt::AlignHCenter}, true},
+    {{"Label5", "Version 1.6", 1320, 2280, 3255, 255, 9.75, true, Qt::AlignLeft}, false},
+    {{"Label6", "Velquist Software", 1320, 2760, 3015, 255, 9.75, true, Qt::AlignLeft}, false},
 };
 
 }  // namespace

@@ -10,12 +10,12 @@ namespace {
 
 // Places and sizes in twips; the first two are sized to their captions.
 constexpr chalk_label labels[] = {
-    {"goodbye_label", "Goodbye future college student !", 600, 600, 0, 0, 14.25, false, Qt::AlignLeft, false},
-    {"enjoy_label", "Best of luck with your college admissions !", 600, 1320, 0, 0, 14.25, false, Qt::AlignLeft, false},
+    {"goodbye_label", "Goodbye future college student !", 600, 600, 0, 0, 14.25, false, Qt::AlignLeft},
+    {"enjoy_label", "Best of luck with your college admissions !", 600, 1320, 0, 0, 14.25, false, Qt::AlignLeft},
     {"Label1", "Visit our web site at http://www.velquistsoftware.com to find more educational software.", 600, 2160,
-     8415, 870, 14.25, false, Qt::AlignLeft, true},
+     8415, 870, 14.25, false, Qt::AlignLeft},
     {"Label2", "We also feature educational contests for cash prizes.", 600, 3360, 7215, 390, 14.25, false,
-     Qt::AlignLeft, false},
+     Qt::AlignLeft},
 };
 
 const QColor board_teal(0, 128, 128);

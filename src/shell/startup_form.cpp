@@ -1,10 +1,19 @@
 #include "shell/startup_form.h"
 
+#include <QGuiApplication>
+#include <QShowEvent>
 #include <QStringList>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "common/fonts.h"
 #include "common/labels.h"
 #include "common/twips.h"
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace kestrane {
 
@@ -12,10 +21,10 @@ namespace {
 
 // Places and sizes in twips.
 constexpr chalk_label labels[] = {
-    {"Label4", "Velquist Software's", 960, 600, 6735, 495, 15.75, false, Qt::AlignLeft, false},
-    {"Label1", "Kestrane", 360, 975, 7335, 975, 26.25, false, Qt::AlignHCenter, false},
-    {"Label5", "Version 1.6", 1080, 2280, 3375, 255, 9.75, true, Qt::AlignLeft, false},
-    {"Label6", "Velquist Software", 1080, 2760, 3015, 255, 9.75, true, Qt::AlignLeft, false},
+    {"Label4", "Velquist Software's", 960, 600, 6735, 495, 15.75, false, Qt::AlignLeft},
+    {"Label1", "Kestrane", 360, 975, 7335, 975, 26.25, false, Qt::AlignHCenter},
+    {"Label5", "Version 1.6", 1080, 2280, 3375, 255, 9.75, true, Qt::AlignLeft},
+    {"Label6", "Velquist Software", 1080, 2760, 3015, 255, 9.75, true, Qt::AlignLeft},
 };
 
 // Wider than this many pixels, "test font length" means large fonts.
@@ -36,6 +45,36 @@ QString large_fonts_warning() {
         "Click on no if you'd like to exit the game and adjust your screen settings",
     };
     return lines.join(QChar('\r'));
+}
+
+// Qt gives a window without a title the program's name in _NET_WM_NAME (its
+// WM_NAME stays empty); the splash window has no caption at all, so the name
+// is emptied while the window is still unmapped.
+void clear_window_name(QWidget& window) {
+#if QT_CONFIG(xcb)
+    // The offscreen platform answers for X11 too, without a connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) {
+        return;
+    }
+    const auto atom = [connection](const char* name) {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t found = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t net_wm_name = atom("_NET_WM_NAME");
+    const xcb_atom_t utf8_string = atom("UTF8_STRING");
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (net_wm_name != XCB_ATOM_NONE && utf8_string != XCB_ATOM_NONE) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, net_wm_name, utf8_string, 8, 0, nullptr);
+    }
+#else
+    (void)window;
+#endif
 }
 
 }  // namespace
@@ -101,6 +140,13 @@ void startup_form::on_unload(std::int16_t& cancel) {
     // system before the third tick would leave the program with no window.
     if (!leaving_) {
         cancel = -1;
+    }
+}
+
+void startup_form::showEvent(QShowEvent* event) {
+    form::showEvent(event);
+    if (!event->spontaneous()) {
+        clear_window_name(*this);
     }
 }
 

@@ -25,6 +25,7 @@ public:
 protected:
     void on_load() override;
     void on_unload(std::int16_t& cancel) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     program& app_;

@@ -249,7 +249,8 @@ private slots:
         row("Label6", "QLabel", {8, 121, 57, 19}, "SAT II*", "Arial", 11.25, true);
         row("Text9", "QLineEdit", {544, 32, 33, 19}, "", "MS Sans Serif", 8.25, false, false);
         row("Label9", "QLabel", {520, 32, 33, 19}, "AI", "Arial", 9.75, true, false);
-        row("Label12", "QLabel", {8, 165, 153, 19}, "Extracurricular Rank*", "Arial", 11.25, true);
+        // 153 pixels by the definition, widened to its caption of 153.2.
+        row("Label12", "QLabel", {8, 165, 154, 19}, "Extracurricular Rank*", "Arial", 11.25, true);
         row("Label21", "QLabel", {72, 36, 41, 17}, "Rank*", "Arial", 9.75, false);
         row("Label22", "QLabel", {72, 76, 33, 17}, "Math", "Arial", 9.75, false);
         row("Label8", "QLabel", {272, 36, 33, 17}, "GPA*", "Arial", 9.75, false);

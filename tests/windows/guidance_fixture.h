@@ -7,6 +7,7 @@
 
 #include "common/platform.h"
 #include "common/program.h"
+#include "common/twips.h"
 #include "guidance/about_form.h"
 #include "guidance/help_forms.h"
 #include "window_fixture.h"
@@ -32,10 +33,8 @@ inline int loaded_windows() {
     return windows;
 }
 
-// A window edge in pixels against its place in twips: one pixel is 15 twips,
-// so the pixel may be off by half a pixel.
-inline bool at_twips(int pixels, float twips) {
-    return std::abs(static_cast<float>(pixels * twips_per_pixel) - twips) <= twips_per_pixel / 2.0F;
-}
+// A window edge in pixels against its place in twips: the pixel may be off by
+// half a pixel.
+inline bool at_twips(int pixels, float twips) { return std::abs(to_twips(pixels) - twips) <= twips_per_pixel() / 2.0F; }
 
 }  // namespace kestrane::testing

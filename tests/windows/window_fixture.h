@@ -4,8 +4,12 @@
 // the check that no window outlives its test, a stand-in window, and a
 // window's picture held against its bitmap.
 #include <QApplication>
+#include <QColor>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,6 +81,26 @@ inline int differing_pixels(const QImage& shown, const QImage& bitmap, int row) 
     for (int x = 0; x < bitmap.width(); ++x) {
         if (shown.pixel(x, row) != bitmap.pixel(x, row)) {
             ++differing;
+        }
+    }
+    return differing;
+}
+
+// The number of pixels of the window's picture that differ from the bitmap,
+// 1:1 from the top-left corner, or beyond the bitmap from the background
+// colour; pixels inside the rectangles left out are not counted.
+inline int differing_pixels(const QImage& shown, const QImage& bitmap, const QColor& background,
+                            const QList<QRect>& left_out) {
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QPoint spot(x, y);
+            if (std::any_of(left_out.begin(), left_out.end(),
+                            [spot](const QRect& place) { return place.contains(spot); })) {
+                continue;
+            }
+            const QRgb expected = bitmap.rect().contains(spot) ? bitmap.pixel(spot) : background.rgb();
+            differing += shown.pixel(spot) != expected ? 1 : 0;
         }
     }
     return differing;

@@ -3,7 +3,7 @@
 and exits with its status: 77 (skipped) when the display's tools are missing,
 1 when the display does not start.
 
-    run_under_openbox.py [--dpi 96] -- command [argument...]"""
+    run_under_openbox.py [--dpi 96] [--resource Xft.dpi=120 ...] -- command [argument...]"""
 
 import argparse
 import os
@@ -20,15 +20,18 @@ SKIPPED = 77
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--resource", action="append", default=[], metavar="NAME=VALUE",
+                        help="an X resource to set, such as Xft.dpi=120")
     parser.add_argument("command", nargs="+")
     arguments = parser.parse_args()
+    resources = dict(resource.split("=", 1) for resource in arguments.resource)
 
     # SIGTERM and SIGHUP unwind as an exit does, taking the display down.
     for ending in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(ending, lambda number, frame: sys.exit(128 + number))
 
     with tempfile.TemporaryDirectory(prefix="kestrane-x11-") as folder, \
-            Display(folder, os.environ, arguments.dpi) as display:
+            Display(folder, os.environ, arguments.dpi, resources) as display:
         missing = display.missing_tools()
         if missing:
             print(f"skipped: {', '.join(missing)} not installed", file=sys.stderr)
