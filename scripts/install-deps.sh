@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   # window and print tests
-  xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils python3
+  xvfb xauth openbox xdotool x11-utils xclip imagemagick poppler-utils python3
   cups cups-client cups-bsd printer-driver-cups-pdf
 )
 

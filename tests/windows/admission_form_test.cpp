@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -77,6 +79,10 @@ expected_results results_of(const profile_entry& entry) {
     return results;
 }
 
+// The boxes the user can type into.
+constexpr const char* editable_boxes[] = {"Text1", "Text2", "Text21", "Text4",  "Text5", "Text6",
+                                          "Text7", "Text8", "Text12", "Text13", "Text10"};
+
 print_call line(const QString& text) { return {print_call::kind::line, text}; }
 print_call empty_line() { return {print_call::kind::empty_line, {}}; }
 print_call end_doc() { return {print_call::kind::end_doc, {}}; }
@@ -124,6 +130,26 @@ class admission_form_test : public QObject, private kestrane::testing::program_f
         box("Text12")->setText(entry.Text12);
         find<QCheckBox>("Check2")->setChecked(entry.Check2);
         find<QCheckBox>("Check1")->setChecked(entry.Check1);
+    }
+
+    // Puts the text into a one-line or multi-line box, the caret at its end.
+    static void set_box_text(QWidget* target, const QString& text) {
+        if (auto* line_box = qobject_cast<QLineEdit*>(target)) {
+            line_box->setText(text);
+        } else if (auto* multi = qobject_cast<multi_line_box*>(target)) {
+            multi->set_text(text);
+            multi->moveCursor(QTextCursor::End);
+        }
+    }
+
+    static QString box_text(const QWidget* target) {
+        if (const auto* line_box = qobject_cast<const QLineEdit*>(target)) {
+            return line_box->text();
+        }
+        if (const auto* multi = qobject_cast<const multi_line_box*>(target)) {
+            return multi->text();
+        }
+        return {};
     }
 
     void press_submit() const { QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton); }
@@ -726,6 +752,35 @@ private slots:
         QVERIFY(app->Good_bye_form.loaded());
         QVERIFY(app->Good_bye_form.instance()->isVisible());
         window = nullptr;
+    }
+
+    void pasting_an_empty_clipboard_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeyCombination>("keys");
+        for (const char* name : editable_boxes) {
+            QTest::addRow("%s Ctrl+V", name) << QString(name) << QKeyCombination(Qt::ControlModifier, Qt::Key_V);
+            QTest::addRow("%s Shift+Insert", name)
+                << QString(name) << QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert);
+        }
+    }
+
+    // A clipboard that offers no format at all (another program took it and
+    // put nothing there) pastes nothing; real text still pastes.
+    void pasting_an_empty_clipboard() {
+        QFETCH(QString, name);
+        QFETCH(QKeyCombination, keys);
+        QWidget* target = window->findChild<QWidget*>(name);
+        QVERIFY(target != nullptr);
+        set_box_text(target, "kept");
+        target->setFocus();
+
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+        QCOMPARE(box_text(target), QString("kept"));
+
+        QGuiApplication::clipboard()->setText("9");
+        QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+        QCOMPARE(box_text(target), QString("kept9"));
     }
 
     // CR LF shows as a line break and reads back as CR LF, also for lines the
