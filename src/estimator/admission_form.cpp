@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <limits>
 #include <variant>
 
 #include "common/fonts.h"
@@ -153,9 +154,13 @@ void admission_form::build_controls(QWidget* client) {
                 widget = label;
                 break;
             }
-            case kind::text_box:
-                widget = new QLineEdit(client);
+            case kind::text_box: {
+                auto* box = new QLineEdit(client);
+                // No box limits its length; Qt's default cuts at 32,767.
+                box->setMaxLength(std::numeric_limits<int>::max());
+                widget = box;
                 break;
+            }
             case kind::multi_line_box:
                 widget = new multi_line_box(client, results_box);
                 break;

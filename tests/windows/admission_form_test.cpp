@@ -79,6 +79,13 @@ expected_results results_of(const profile_entry& entry) {
     return results;
 }
 
+// The nine profile boxes and what each holds.
+const std::pair<const char*, QString profile_entry::*> profile_boxes[] = {
+    {"Text1", &profile_entry::Text1}, {"Text2", &profile_entry::Text2}, {"Text21", &profile_entry::Text21},
+    {"Text4", &profile_entry::Text4}, {"Text5", &profile_entry::Text5}, {"Text6", &profile_entry::Text6},
+    {"Text7", &profile_entry::Text7}, {"Text8", &profile_entry::Text8}, {"Text12", &profile_entry::Text12},
+};
+
 // The boxes the user can type into.
 constexpr const char* editable_boxes[] = {"Text1", "Text2", "Text21", "Text4",  "Text5", "Text6",
                                           "Text7", "Text8", "Text12", "Text13", "Text10"};
@@ -781,6 +788,60 @@ private slots:
         QGuiApplication::clipboard()->setText("9");
         QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
         QCOMPARE(box_text(target), QString("kept9"));
+    }
+
+    void a_long_entry_data() {
+        QTest::addColumn<int>("index");  // into profile_boxes
+        for (int index = 0; index < static_cast<int>(std::size(profile_boxes)); ++index) {
+            QTest::newRow(profile_boxes[index].first) << index;
+        }
+    }
+
+    // No box limits its length: 40,000 blanks and a 9 pasted into a box of an
+    // otherwise passing profile stay whole, and the press does what the
+    // computation does with that text.
+    void a_long_entry() {
+        QFETCH(int, index);
+        const auto& [name, field] = profile_boxes[index];
+        const QString entered = QString(40000, ' ') + "9";
+        profile_entry entry = passing;
+        entry.*field = QString();
+        fill(entry);
+        box(name)->setFocus();
+        QGuiApplication::clipboard()->setText(entered);
+        QTest::keyClick(box(name), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box(name)->text().size(), entered.size());
+        QVERIFY(box(name)->text() == entered);
+
+        entry.*field = entered;
+        const std::vector<submit_effect> effects = submit_form(as_profile(entry));
+        std::vector<effect::message> messages;
+        QStringList available;
+        for (const submit_effect& effect : effects) {
+            if (const auto* message = std::get_if<effect::message>(&effect)) {
+                messages.push_back(*message);
+            } else if (const auto* item = std::get_if<effect::make_available>(&effect)) {
+                available << QString::fromStdString(item->item);
+            }
+        }
+        os->answers.assign(messages.size(), answer_ok);
+        press_submit();
+
+        QCOMPARE(os->boxes.size(), messages.size());
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            QCOMPARE(os->boxes[i].prompt, QString::fromStdString(messages[i].prompt));
+            QCOMPARE(os->boxes[i].title, QString::fromStdString(messages[i].title));
+            QCOMPARE(os->boxes[i].style, messages[i].style);
+        }
+        const expected_results expected = results_of(entry);
+        QCOMPARE(box("Text3")->text(), expected.Text3);
+        QCOMPARE(box("Text9")->text(), expected.Text9);
+        QCOMPARE(Text13()->text(), expected.Text13);
+        QCOMPARE(Text10()->text(), expected.primary);
+        for (const char* name : {"print_all_menu", "print_primary_menu"}) {
+            QCOMPARE(item(name)->isEnabled(), available.contains(name));
+        }
+        QVERIFY(box(name)->text() == entered);
     }
 
     // CR LF shows as a line break and reads back as CR LF, also for lines the
