@@ -4,6 +4,7 @@ target_sources(kestrane_ui PRIVATE
   common/labels.cpp
   common/multi_line_box.cpp
   common/printer.cpp
+  common/program_icon.cpp
   common/qt_platform.cpp
 )
 

@@ -2,11 +2,11 @@
 // colleges. The splash window comes first; the program ends only through the
 // goodbye window or the large-fonts warning.
 #include <QApplication>
-#include <QIcon>
 
 #include "common/fonts.h"
 #include "common/form.h"
 #include "common/program.h"
+#include "common/program_icon.h"
 #include "common/qt_platform.h"
 #include "shell/install_windows.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     // end_program ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // Every window sets the icon itself; the message boxes take this one.
-    QApplication::setWindowIcon(QIcon(":/kestrane/kestrane.ico"));
+    QApplication::setWindowIcon(kestrane::program_icon());
 
     kestrane::qt_platform os;
     kestrane::program app(os);
