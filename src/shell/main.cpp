@@ -9,9 +9,12 @@
 #include "common/program_icon.h"
 #include "common/qt_platform.h"
 #include "shell/install_windows.h"
+#include "shell/missing_display.h"
 
 int main(int argc, char** argv) {
+    kestrane::watch_for_missing_display();
     QApplication application(argc, argv);
+    kestrane::stop_watching_for_missing_display();
     kestrane::install_fonts();
     // Closing the main window leaves the goodbye window; nothing but
     // end_program ends the program.

@@ -3,6 +3,7 @@ target_sources(kestrane_ui PRIVATE
   shell/startup_form.cpp
   shell/Good_bye_form.cpp
   shell/install_windows.cpp
+  shell/missing_display.cpp
 )
 
 # The program itself: its windows, and the icon and bitmaps they show.

@@ -4,6 +4,10 @@ kestrane_window_test(goodbye_test goodbye_test.cpp)
 kestrane_window_test(resources_test resources_test.cpp)
 kestrane_window_test(install_windows_test install_windows_test.cpp)
 
+# Started where no display can be opened, the program says so plainly.
+add_test(NAME kestrane_without_display
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/without_display.sh $<TARGET_FILE:kestrane>)
+
 # The large-fonts test on real font measurement, at the usual 96 DPI and at
 # the 120 DPI of large fonts.
 kestrane_window_test(startup_fonts_test startup_fonts_test.cpp)
