@@ -31,8 +31,11 @@
 #include "window_fixture.h"
 
 using namespace kestrane;
+using kestrane::testing::box_text;
+using kestrane::testing::editable_boxes;
 using kestrane::testing::print_call;
 using kestrane::testing::recorded_box;
+using kestrane::testing::set_box_text;
 using kestrane::testing::stand_in_window;
 
 namespace {
@@ -86,10 +89,6 @@ const std::pair<const char*, QString profile_entry::*> profile_boxes[] = {
     {"Text7", &profile_entry::Text7}, {"Text8", &profile_entry::Text8}, {"Text12", &profile_entry::Text12},
 };
 
-// The boxes the user can type into.
-constexpr const char* editable_boxes[] = {"Text1", "Text2", "Text21", "Text4",  "Text5", "Text6",
-                                          "Text7", "Text8", "Text12", "Text13", "Text10"};
-
 print_call line(const QString& text) { return {print_call::kind::line, text}; }
 print_call empty_line() { return {print_call::kind::empty_line, {}}; }
 print_call end_doc() { return {print_call::kind::end_doc, {}}; }
@@ -137,26 +136,6 @@ class admission_form_test : public QObject, private kestrane::testing::program_f
         box("Text12")->setText(entry.Text12);
         find<QCheckBox>("Check2")->setChecked(entry.Check2);
         find<QCheckBox>("Check1")->setChecked(entry.Check1);
-    }
-
-    // Puts the text into a one-line or multi-line box, the caret at its end.
-    static void set_box_text(QWidget* target, const QString& text) {
-        if (auto* line_box = qobject_cast<QLineEdit*>(target)) {
-            line_box->setText(text);
-        } else if (auto* multi = qobject_cast<multi_line_box*>(target)) {
-            multi->set_text(text);
-            multi->moveCursor(QTextCursor::End);
-        }
-    }
-
-    static QString box_text(const QWidget* target) {
-        if (const auto* line_box = qobject_cast<const QLineEdit*>(target)) {
-            return line_box->text();
-        }
-        if (const auto* multi = qobject_cast<const multi_line_box*>(target)) {
-            return multi->text();
-        }
-        return {};
     }
 
     void press_submit() const { QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton); }

@@ -22,6 +22,9 @@
 #include "window_fixture.h"
 
 using namespace kestrane;
+using kestrane::testing::box_text;
+using kestrane::testing::editable_boxes;
+using kestrane::testing::set_box_text;
 
 namespace {
 
@@ -68,10 +71,6 @@ public:
 private:
     QProcess xclip_;
 };
-
-// The editable boxes of the main window.
-constexpr const char* editable_boxes[] = {"Text1", "Text2", "Text21", "Text4",  "Text5", "Text6",
-                                          "Text7", "Text8", "Text12", "Text13", "Text10"};
 
 // A plain decorated window that stands in for a help window.
 class plain_window : public form {
@@ -250,40 +249,23 @@ private slots:
                 QTest::mouseClick(target, Qt::MiddleButton, {}, QPoint(target->width() - 4, 6));
             }
         };
-        const auto text_of = [](QWidget* box) {
-            if (auto* line_box = qobject_cast<QLineEdit*>(box)) {
-                return line_box->text();
-            }
-            return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
-        };
-        const auto fill_with = [](QWidget* box, const QString& text) {
-            if (auto* line_box = qobject_cast<QLineEdit*>(box)) {
-                line_box->setText(text);
-            } else {
-                qobject_cast<QPlainTextEdit*>(box)->setPlainText(text);
-            }
-        };
-
         // Qt gives up the selection if it holds it.
         QGuiApplication::clipboard()->clear(mode);
         QTRY_VERIFY(!selection_owned(mode));
         for (const char* name : editable_boxes) {
             QWidget* box = window->findChild<QWidget*>(name);
-            fill_with(box, "kept");
+            set_box_text(box, "kept");
             paste_into(box);
-            QVERIFY2(text_of(box) == "kept", name);
+            QVERIFY2(box_text(box) == "kept", name);
         }
 
         const offer_from_another_program offer(mode, "9");
         QTRY_COMPARE(QGuiApplication::clipboard()->text(mode), QString("9"));
         for (const char* name : editable_boxes) {
             QWidget* box = window->findChild<QWidget*>(name);
-            fill_with(box, "kept");
-            if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) {
-                multi->moveCursor(QTextCursor::End);
-            }
+            set_box_text(box, "kept");
             paste_into(box);
-            QVERIFY2(text_of(box) == "kept9", qPrintable(QString("%1: %2").arg(name, text_of(box))));
+            QVERIFY2(box_text(box) == "kept9", qPrintable(QString("%1: %2").arg(name, box_text(box))));
         }
     }
 };
