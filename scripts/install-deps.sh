@@ -16,7 +16,7 @@ test_packages=(
   # sanitizer build, fuzzing and the format check
   clang libclang-rt-14-dev clang-format
   # window and print tests
-  xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick poppler-utils python3 python3-pytest
+  xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip imagemagick poppler-utils python3 python3-pytest
   cups cups-client cups-bsd printer-driver-cups-pdf
 )
 

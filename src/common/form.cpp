@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QList>
 #include <QPainter>
 #include <QWindow>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/program_icon.h"
 #include "common/twips.h"
 
 #if QT_CONFIG(xcb)
@@ -75,7 +75,7 @@ void add_skip_taskbar_state(xcb_connection_t* connection, xcb_window_t window) {
 
 form::form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     // The program's icon, also where no application icon is set (in tests).
-    setWindowIcon(QIcon(QStringLiteral(":/kestrane/kestrane.ico")));
+    setWindowIcon(program_icon());
 }
 
 void form::begin_program_end() { ending = true; }

@@ -1,5 +1,6 @@
 #include "common/multi_line_box.h"
 
+#include <QMimeData>
 #include <QTextDocument>
 
 namespace kestrane {
@@ -28,6 +29,22 @@ QString multi_line_box::text() const {
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return text;
+}
+
+namespace {
+
+bool offers_data(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
+
+}  // namespace
+
+bool multi_line_box::canInsertFromMimeData(const QMimeData* source) const {
+    return offers_data(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void multi_line_box::insertFromMimeData(const QMimeData* source) {
+    if (offers_data(source)) {
+        QPlainTextEdit::insertFromMimeData(source);
+    }
 }
 
 }  // namespace kestrane

@@ -26,6 +26,12 @@ public:
 
     void set_text(const QString& text);
     QString text() const;
+
+protected:
+    // Qt 6.4 crashes on a paste or drop that offers no format at all, as
+    // from a clipboard or selection that nobody owns: such data is refused.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <limits>
 #include <variant>
 
 #include "common/fonts.h"
@@ -172,9 +173,13 @@ void admission_form::build_controls(QWidget* client) {
                 widget = label;
                 break;
             }
-            case kind::text_box:
-                widget = new QLineEdit(client);
+            case kind::text_box: {
+                auto* box = new QLineEdit(client);
+                // No box limits its length; Qt's default cuts at 32,767.
+                box->setMaxLength(std::numeric_limits<int>::max());
+                widget = box;
                 break;
+            }
             case kind::multi_line_box:
                 widget = new multi_line_box(client, results_box);
                 break;

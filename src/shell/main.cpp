@@ -2,22 +2,25 @@
 // colleges. The splash window comes first; the program ends only through the
 // goodbye window or the large-fonts warning.
 #include <QApplication>
-#include <QIcon>
 
 #include "common/fonts.h"
 #include "common/form.h"
 #include "common/program.h"
+#include "common/program_icon.h"
 #include "common/qt_platform.h"
 #include "shell/install_windows.h"
+#include "shell/missing_display.h"
 
 int main(int argc, char** argv) {
+    kestrane::watch_for_missing_display();
     QApplication application(argc, argv);
+    kestrane::stop_watching_for_missing_display();
     kestrane::install_fonts();
     // Closing the main window leaves the goodbye window; nothing but
     // end_program ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // Every window sets the icon itself; the message boxes take this one.
-    QApplication::setWindowIcon(QIcon(":/kestrane/kestrane.ico"));
+    QApplication::setWindowIcon(kestrane::program_icon());
 
     kestrane::qt_platform os;
     kestrane::program app(os);

@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -29,8 +31,11 @@
 #include "window_fixture.h"
 
 using namespace kestrane;
+using kestrane::testing::box_text;
+using kestrane::testing::editable_boxes;
 using kestrane::testing::print_call;
 using kestrane::testing::recorded_box;
+using kestrane::testing::set_box_text;
 using kestrane::testing::stand_in_window;
 
 namespace {
@@ -76,6 +81,13 @@ expected_results results_of(const profile_entry& entry) {
     }
     return results;
 }
+
+// The nine profile boxes and what each holds.
+const std::pair<const char*, QString profile_entry::*> profile_boxes[] = {
+    {"Text1", &profile_entry::Text1}, {"Text2", &profile_entry::Text2}, {"Text21", &profile_entry::Text21},
+    {"Text4", &profile_entry::Text4}, {"Text5", &profile_entry::Text5}, {"Text6", &profile_entry::Text6},
+    {"Text7", &profile_entry::Text7}, {"Text8", &profile_entry::Text8}, {"Text12", &profile_entry::Text12},
+};
 
 print_call line(const QString& text) { return {print_call::kind::line, text}; }
 print_call empty_line() { return {print_call::kind::empty_line, {}}; }
@@ -727,6 +739,89 @@ private slots:
         QVERIFY(app->Good_bye_form.loaded());
         QVERIFY(app->Good_bye_form.instance()->isVisible());
         window = nullptr;
+    }
+
+    void pasting_an_empty_clipboard_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeyCombination>("keys");
+        for (const char* name : editable_boxes) {
+            QTest::addRow("%s Ctrl+V", name) << QString(name) << QKeyCombination(Qt::ControlModifier, Qt::Key_V);
+            QTest::addRow("%s Shift+Insert", name)
+                << QString(name) << QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert);
+        }
+    }
+
+    // A clipboard that offers no format at all (another program took it and
+    // put nothing there) pastes nothing; real text still pastes.
+    void pasting_an_empty_clipboard() {
+        QFETCH(QString, name);
+        QFETCH(QKeyCombination, keys);
+        QWidget* target = window->findChild<QWidget*>(name);
+        QVERIFY(target != nullptr);
+        set_box_text(target, "kept");
+        target->setFocus();
+
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+        QCOMPARE(box_text(target), QString("kept"));
+
+        QGuiApplication::clipboard()->setText("9");
+        QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+        QCOMPARE(box_text(target), QString("kept9"));
+    }
+
+    void a_long_entry_data() {
+        QTest::addColumn<int>("index");  // into profile_boxes
+        for (int index = 0; index < static_cast<int>(std::size(profile_boxes)); ++index) {
+            QTest::newRow(profile_boxes[index].first) << index;
+        }
+    }
+
+    // No box limits its length: 40,000 blanks and a 9 pasted into a box of an
+    // otherwise passing profile stay whole, and the press does what the
+    // computation does with that text.
+    void a_long_entry() {
+        QFETCH(int, index);
+        const auto& [name, field] = profile_boxes[index];
+        const QString entered = QString(40000, ' ') + "9";
+        profile_entry entry = passing;
+        entry.*field = QString();
+        fill(entry);
+        box(name)->setFocus();
+        QGuiApplication::clipboard()->setText(entered);
+        QTest::keyClick(box(name), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box(name)->text().size(), entered.size());
+        QVERIFY(box(name)->text() == entered);
+
+        entry.*field = entered;
+        const std::vector<submit_effect> effects = submit_form(as_profile(entry));
+        std::vector<effect::message> messages;
+        QStringList available;
+        for (const submit_effect& effect : effects) {
+            if (const auto* message = std::get_if<effect::message>(&effect)) {
+                messages.push_back(*message);
+            } else if (const auto* item = std::get_if<effect::make_available>(&effect)) {
+                available << QString::fromStdString(item->item);
+            }
+        }
+        os->answers.assign(messages.size(), answer_ok);
+        press_submit();
+
+        QCOMPARE(os->boxes.size(), messages.size());
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            QCOMPARE(os->boxes[i].prompt, QString::fromStdString(messages[i].prompt));
+            QCOMPARE(os->boxes[i].title, QString::fromStdString(messages[i].title));
+            QCOMPARE(os->boxes[i].style, messages[i].style);
+        }
+        const expected_results expected = results_of(entry);
+        QCOMPARE(box("Text3")->text(), expected.Text3);
+        QCOMPARE(box("Text9")->text(), expected.Text9);
+        QCOMPARE(Text13()->text(), expected.Text13);
+        QCOMPARE(Text10()->text(), expected.primary);
+        for (const char* name : {"print_all_menu", "print_primary_menu"}) {
+            QCOMPARE(item(name)->isEnabled(), available.contains(name));
+        }
+        QVERIFY(box(name)->text() == entered);
     }
 
     // CR LF shows as a line break and reads back as CR LF, also for lines the

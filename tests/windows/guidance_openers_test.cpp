@@ -1,5 +1,8 @@
 // The main window's Help items and "Help" buttons open the guidance windows
-// and boxes, and the main window stays usable beside them.
+// and boxes, the main window stays usable beside them, and opening and
+// closing them again and again keeps no memory.
+#include <malloc.h>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +127,49 @@ private slots:
         class_rank->setFocus();
         QTest::keyClicks(class_rank, "12");
         QCOMPARE(class_rank->text(), QString("12"));
+    }
+
+    void opening_and_closing_keeps_no_memory_data() {
+        QTest::addColumn<QString>("menu_item");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("about") << "about_menu"
+                               << "about_form";
+        QTest::newRow("class rank help") << "class_menu"
+                                         << "class_rank_help_form";
+    }
+
+    // A window opened and closed a thousand times leaves the heap as it was.
+    // On X11 each window hands its icon to the window manager, and an icon
+    // read anew for every window kept 5 to 7 KB each time. Qt's own caches on
+    // X11 rise and fall by up to some 250 KB, hence the margin.
+    void opening_and_closing_keeps_no_memory() {
+        QFETCH(QString, menu_item);
+        QFETCH(QString, window);
+        auto* item = main_->findChild<QAction*>(menu_item);
+        QVERIFY(item != nullptr);
+        form_slot& slot = slot_of(*app, window);
+        // The events are handled as in the running program; left waiting,
+        // they would fill the heap themselves.
+        const auto open_and_close = [item, &slot](int times) {
+            for (int time = 0; time < times; ++time) {
+                item->trigger();
+                QCoreApplication::processEvents();
+                slot.Unload();
+                QCoreApplication::processEvents();
+                delete_closed_windows();
+            }
+        };
+        // Fonts, styles and caches fill on the first openings.
+        open_and_close(100);
+        const std::size_t before = mallinfo2().uordblks;
+        if (before == 0) {
+            QSKIP("the heap is not the C library's (sanitizer build)");
+        }
+        open_and_close(1000);
+        const std::size_t after = mallinfo2().uordblks;
+        const std::size_t growth = after > before ? after - before : 0;
+        QVERIFY2(growth < 1024 * 1024, qPrintable(QString("the heap grew by %1 bytes").arg(growth)));
+        QVERIFY(!slot.loaded());
     }
 
     void guidance_items_data() {

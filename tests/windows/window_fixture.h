@@ -1,11 +1,12 @@
 #pragma once
 
 // What the window tests share: a program made anew for every test function,
-// the check that no window outlives its test, a stand-in window, and a
-// window's picture held against its bitmap.
+// the check that no window outlives its test, a stand-in window, a window's
+// picture held against its bitmap, and the text of the main window's boxes.
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QLineEdit>
 #include <QList>
 #include <QRect>
 #include <QtTest/QTest>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "common/form.h"
+#include "common/multi_line_box.h"
 #include "common/program.h"
 #include "fake_platform.h"
 
@@ -104,6 +106,30 @@ inline int differing_pixels(const QImage& shown, const QImage& bitmap, const QCo
         }
     }
     return differing;
+}
+
+// The boxes of the main window that the user can type into.
+inline constexpr const char* editable_boxes[] = {"Text1", "Text2", "Text21", "Text4",  "Text5", "Text6",
+                                                 "Text7", "Text8", "Text12", "Text13", "Text10"};
+
+// Puts the text into a one-line or multi-line box, the caret at its end.
+inline void set_box_text(QWidget* box, const QString& text) {
+    if (auto* line_box = qobject_cast<QLineEdit*>(box)) {
+        line_box->setText(text);
+    } else if (auto* multi = qobject_cast<multi_line_box*>(box)) {
+        multi->set_text(text);
+        multi->moveCursor(QTextCursor::End);
+    }
+}
+
+inline QString box_text(const QWidget* box) {
+    if (const auto* line_box = qobject_cast<const QLineEdit*>(box)) {
+        return line_box->text();
+    }
+    if (const auto* multi = qobject_cast<const multi_line_box*>(box)) {
+        return multi->text();
+    }
+    return {};
 }
 
 }  // namespace kestrane::testing

@@ -1,12 +1,15 @@
 // The main window on a real X display with a window manager (openbox): where
 // it lands once framed, its taskbar hint, who has the keyboard, and a profile
-// typed and submitted with real key presses and a mouse click.
+// typed and submitted with real key presses and a mouse click, and pastes
+// from selections that another program offers or nobody owns.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -19,6 +22,9 @@
 #include "window_fixture.h"
 
 using namespace kestrane;
+using kestrane::testing::box_text;
+using kestrane::testing::editable_boxes;
+using kestrane::testing::set_box_text;
 
 namespace {
 
@@ -36,6 +42,35 @@ void xdotool(const QStringList& arguments) {
     QVERIFY(tool.waitForFinished());
     QCOMPARE(tool.exitCode(), 0);
 }
+
+const char* selection_name(QClipboard::Mode mode) { return mode == QClipboard::Selection ? "primary" : "clipboard"; }
+
+// Whether any X client offers the selection, as another program sees it.
+bool selection_owned(QClipboard::Mode mode) {
+    QProcess xclip;
+    xclip.start("xclip", {"-o", "-selection", selection_name(mode), "-t", "TARGETS"});
+    return xclip.waitForFinished() && xclip.exitCode() == 0;
+}
+
+// Another program offering a text in the selection until it is destroyed;
+// then nobody owns the selection.
+class offer_from_another_program {
+public:
+    offer_from_another_program(QClipboard::Mode mode, const QByteArray& text) {
+        xclip_.start("xclip", {"-quiet", "-selection", selection_name(mode)});
+        xclip_.write(text);
+        xclip_.closeWriteChannel();
+    }
+    ~offer_from_another_program() {
+        xclip_.kill();
+        xclip_.waitForFinished();
+    }
+    offer_from_another_program(const offer_from_another_program&) = delete;
+    offer_from_another_program& operator=(const offer_from_another_program&) = delete;
+
+private:
+    QProcess xclip_;
+};
 
 // A plain decorated window that stands in for a help window.
 class plain_window : public form {
@@ -181,6 +216,57 @@ private slots:
         QTRY_COMPARE(Text13->document()->blockCount(), 154);
         QVERIFY(!window->findChild<QLineEdit*>("Text3")->text().isEmpty());
         QVERIFY(!window->findChild<QPlainTextEdit*>("Text10")->toPlainText().isEmpty());
+    }
+
+    void pasting_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+V") << "Ctrl+V";
+        QTest::newRow("Shift+Insert") << "Shift+Insert";
+        QTest::newRow("middle click") << "middle click";
+    }
+
+    // With nobody owning the selection a paste leaves every box as it was
+    // (Qt 6.4 crashed in the multi-line boxes); text that another program
+    // offers is pasted.
+    void pasting() {
+        QFETCH(QString, way);
+        if (QStandardPaths::findExecutable("xclip").isEmpty()) {
+            QSKIP("needs xclip");
+        }
+        admission_form* window = open_main_window();
+        QVERIFY(window != nullptr);
+        const QClipboard::Mode mode = way == "middle click" ? QClipboard::Selection : QClipboard::Clipboard;
+        const auto paste_into = [&way](QWidget* box) {
+            box->setFocus();
+            if (way == "Ctrl+V") {
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            } else if (way == "Shift+Insert") {
+                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+            } else {
+                // Right of the text on its first line, where the caret goes.
+                auto* multi = qobject_cast<QPlainTextEdit*>(box);
+                QWidget* target = multi != nullptr ? multi->viewport() : box;
+                QTest::mouseClick(target, Qt::MiddleButton, {}, QPoint(target->width() - 4, 6));
+            }
+        };
+        // Qt gives up the selection if it holds it.
+        QGuiApplication::clipboard()->clear(mode);
+        QTRY_VERIFY(!selection_owned(mode));
+        for (const char* name : editable_boxes) {
+            QWidget* box = window->findChild<QWidget*>(name);
+            set_box_text(box, "kept");
+            paste_into(box);
+            QVERIFY2(box_text(box) == "kept", name);
+        }
+
+        const offer_from_another_program offer(mode, "9");
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(mode), QString("9"));
+        for (const char* name : editable_boxes) {
+            QWidget* box = window->findChild<QWidget*>(name);
+            set_box_text(box, "kept");
+            paste_into(box);
+            QVERIFY2(box_text(box) == "kept9", qPrintable(QString("%1: %2").arg(name, box_text(box))));
+        }
     }
 };
 
