@@ -801,7 +801,7 @@ private slots:
             if (const auto* message = std::get_if<effect::message>(&effect)) {
                 messages.push_back(*message);
             } else if (const auto* item = std::get_if<effect::make_available>(&effect)) {
-                available << QString::fromStdString(item->item);
+                available << QString::fromUtf8(name_of(item->item));
             }
         }
         os->answers.assign(messages.size(), answer_ok);
