@@ -1,8 +1,9 @@
 """What the end-to-end runs share: a run with its steps, processes and failure
 report, screenshots, xdotool, the program's windows driven as a student would
-(up to a profile submitted), a private CUPS server with a cups-pdf queue, and
-reading back what was printed. The display comes from x11_display;
-conftest.py makes fixtures of all this.
+(up to a profile submitted), its windows read back from the accessibility
+tree, a private CUPS server with a cups-pdf queue, and reading back what was
+printed. The display comes from x11_display; conftest.py makes fixtures of all
+this.
 
 Every wait polls with a deadline. Every process started here is stopped when
 the run ends, also on failure, and dies with the test if the test is killed."""
@@ -18,6 +19,8 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+
+import dbus
 
 from x11_display import SCREEN_HEIGHT, SCREEN_WIDTH, StepFailed, log_tail, start_process, stop_process, wait_for
 
@@ -438,6 +441,108 @@ class Session:
         self.wait_gone(popup, "the menu")
 
 
+# ---------------------------------------------------------------- the accessibility tree
+
+# What a window shows, read back as a screen reader reads it: role ("label",
+# "push button", ...), name (a label's text, a window's title), whether it
+# shows and is enabled, the text of a text box (else None), and the children.
+Accessible = collections.namedtuple("Accessible", "role name showing enabled text children")
+
+# Bits of an AT-SPI state set.
+STATE_ENABLED = 1 << 8
+STATE_SHOWING = 1 << 25
+
+
+class AccessibilityBus:
+    """A private session bus that offers at-spi2's accessibility bus and
+    nothing else, and a connection to that accessibility bus: a program
+    started with the run's environment then shows its windows there, with
+    the texts that a picture cannot give back, such as a message box's
+    prompt."""
+
+    LAUNCHER = Path("/usr/share/dbus-1/services/org.a11y.Bus.service")
+
+    def __init__(self, run):
+        folder = run.temp / "session-bus"
+        services = folder / "services"
+        services.mkdir(parents=True)
+        # No portal or settings service to start: the program gets no answer
+        # that a desktop would give it, only the accessibility bus.
+        shutil.copy(self.LAUNCHER, services)
+        socket = folder / "bus.sock"
+        (folder / "session.conf").write_text(
+            '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+            ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+            "<busconfig>\n"
+            "  <type>session</type>\n"
+            f"  <listen>unix:path={socket}</listen>\n"
+            "  <auth>EXTERNAL</auth>\n"
+            f"  <servicedir>{services}</servicedir>\n"
+            '  <policy context="default">\n'
+            '    <allow send_destination="*" eavesdrop="true"/>\n'
+            '    <allow eavesdrop="true"/>\n'
+            '    <allow own="*"/>\n'
+            "  </policy>\n"
+            "</busconfig>\n")
+        address = f"unix:path={socket}"
+        # Qt 6.4 finds the accessibility bus through the session bus only:
+        # it misses one named by AT_SPI_BUS_ADDRESS. It speaks there as if a
+        # screen reader ran.
+        run.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        run.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        # The launcher that the bus starts goes with it, in its process group.
+        daemon = run.start("dbus-daemon", ["dbus-daemon", "--nofork", "--config-file", str(folder / "session.conf")])
+
+        def connected():
+            if daemon.poll() is not None:
+                raise StepFailed(f"dbus-daemon ended with status {daemon.returncode}")
+            try:
+                return dbus.bus.BusConnection(address)
+            except dbus.DBusException:
+                return None  # not listening yet
+
+        self.session = wait_for("the session bus", connected, 20)
+        # Started now, the launcher is there when the program looks for it.
+        self.bus = dbus.bus.BusConnection(self.session.call_blocking(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "", (), timeout=20))
+
+    def windows(self, pid):
+        """The top-level windows of the program with that process id, or
+        None while it is not on the bus."""
+        daemon = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus", introspect=False)
+        for name in daemon.ListNames(dbus_interface="org.freedesktop.DBus"):
+            if name.startswith(":") and name != self.bus.get_unique_name():
+                try:
+                    if daemon.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus") == pid:
+                        return self._read(name, "/org/a11y/atspi/accessible/root").children
+                except dbus.DBusException:
+                    return None  # not serving its tree yet, or busy
+        return None
+
+    def _read(self, name, path):
+        item = self.bus.get_object(name, path, introspect=False)
+
+        def call(interface, method, *arguments):
+            return getattr(item, method)(*arguments, dbus_interface=interface, timeout=10)
+
+        accessible = "org.a11y.atspi.Accessible"
+        states = call(accessible, "GetState")[0]
+        text = None
+        if "org.a11y.atspi.Text" in call(accessible, "GetInterfaces"):
+            text = str(call("org.a11y.atspi.Text", "GetText", 0, -1))
+        children = [self._read(str(child), str(child_path)) for child, child_path in call(accessible, "GetChildren")]
+        return Accessible(str(call(accessible, "GetRoleName")),
+                          str(call(dbus.PROPERTIES_IFACE, "Get", accessible, "Name")),
+                          bool(states & STATE_SHOWING), bool(states & STATE_ENABLED), text, children)
+
+
+def walk(accessible):
+    """The accessible and everything inside it, parents first."""
+    yield accessible
+    for child in accessible.children:
+        yield from walk(child)
+
+
 # ---------------------------------------------------------------- printing
 
 class PrintServer:
@@ -515,6 +620,10 @@ class PrintServer:
     def reject_jobs(self):
         """The default queue refuses every new job from now on."""
         self.run.command(["cupsreject", "-r", "rejecting jobs for the test", self.printer])
+
+    def accept_jobs(self):
+        """The default queue takes jobs again."""
+        self.run.command(["cupsaccept", self.printer])
 
     def pause(self):
         """Stops the server: it still takes connections but answers nothing."""
