@@ -18,6 +18,8 @@ test_packages=(
   # window and print tests
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip imagemagick poppler-utils python3 python3-pytest
   cups cups-client cups-bsd printer-driver-cups-pdf
+  # the end-to-end runs read the program's windows as a screen reader does
+  dbus-daemon at-spi2-core python3-dbus
 )
 
 case "${1:-program}" in

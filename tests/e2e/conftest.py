@@ -1,6 +1,7 @@
 """The end-to-end runs' fixtures: the run with its failure report, the display
 (at the DPI and with the X resources a test asks for), the window manager,
-the private print server or none, the program's process, the screenshots.
+the private print server or none, the accessibility bus, the program's
+process, the screenshots.
 
 A failed step's report goes with pytest's report of the test: the step's
 name, the screenshots, the windows on the screen, the tail of every process's
@@ -11,7 +12,7 @@ import signal
 
 import pytest
 
-from e2e_support import PrintServer, Run, StepFailed
+from e2e_support import AccessibilityBus, PrintServer, Run, StepFailed
 from x11_display import Display, stop_process
 
 
@@ -113,6 +114,14 @@ def no_print_server(run):
     """No CUPS server at all: CUPS_SERVER names a socket that nobody listens
     on."""
     run.env["CUPS_SERVER"] = str(run.temp / "no-print-server.sock")
+
+
+@pytest.fixture
+def accessibility(run, display):
+    """The accessibility bus on which the program, started after this,
+    shows its windows; it goes with the run."""
+    run.begin("starting the accessibility bus")
+    return AccessibilityBus(run)
 
 
 @pytest.fixture

@@ -1,7 +1,9 @@
 """What the end-to-end runs share: a run with its steps, processes and failure
-report, screenshots, a private CUPS server with a cups-pdf queue, xdotool, and
-reading back what was printed. The display comes from x11_display; conftest.py
-makes fixtures of all this.
+report, screenshots, xdotool, the program's windows driven as a student would
+(up to a profile submitted), its windows read back from the accessibility
+tree, a private CUPS server with a cups-pdf queue, and reading back what was
+printed. The display comes from x11_display; conftest.py makes fixtures of all
+this.
 
 Every wait polls with a deadline. Every process started here is stopped when
 the run ends, also on failure, and dies with the test if the test is killed."""
@@ -17,6 +19,8 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+
+import dbus
 
 from x11_display import SCREEN_HEIGHT, SCREEN_WIDTH, StepFailed, log_tail, start_process, stop_process, wait_for
 
@@ -285,6 +289,260 @@ def grey_image(run, x, y, width, height):
     return [pixels[row * w:(row + 1) * w] for row in range(h)]
 
 
+# ---------------------------------------------------------------- the program
+
+# Typed in the tab order, from the class rank box on; the extracurricular
+# rank stays empty so that the program tells the student about it.
+PROFILE = [("Text1", "10"), ("Text2", "300"), ("Text21", "3.8"), ("Text4", "700"), ("Text5", "680"),
+           ("Text6", "700"), ("Text7", "690"), ("Text8", "680")]
+NOTICE_TITLE = "You omitted your extracurricular rank"
+
+# Where the main window's four rules lie below the top of its client area, in
+# pixels (960, 1560, 2332 and 2910 twips).
+RULE_OFFSETS = ((64,), (104,), (155, 156), (194,))
+
+FILE_MENU, HELP_MENU = 0, 1
+FILE_ITEMS, HELP_ITEMS = 3, 7
+
+
+def find_rules(rows):
+    """The height of the main window's menu bar, from where the four rules of
+    the window lie in its picture, and the picture's background grey; or the
+    rows where full-width lines start, when the rules are not all there."""
+    counts = {}
+    for row in rows:
+        for value in row:
+            counts[value] = counts.get(value, 0) + 1
+    background = max(counts, key=counts.get)
+    rule_rows = set()
+    for index, row in enumerate(rows):
+        middle = row[16:len(row) - 16]
+        most = max(set(middle), key=middle.count)
+        if most != background and middle.count(most) >= 0.9 * len(middle):
+            rule_rows.add(index)
+    starts = sorted(r for r in rule_rows if r - 1 not in rule_rows)
+    for top in range(0, 80):
+        if all(any(top + offset in starts for offset in offsets) for offsets in RULE_OFFSETS):
+            return top, background
+    return starts
+
+
+def menu_titles(rows, menu_bar_height, background):
+    """The horizontal middles of the titles on the menu bar, left to right."""
+    dark_columns = [column for column in range(len(rows[0]))
+                    if any(rows[r][column] < background - 80 for r in range(2, menu_bar_height - 2))]
+    groups = []
+    for column in dark_columns:
+        if groups and column - groups[-1][-1] <= 6:
+            groups[-1].append(column)
+        else:
+            groups.append([column])
+    return [(group[0] + group[-1]) / 2 for group in groups]
+
+
+class Session:
+    """The program's process and its windows: finding them, waiting for them,
+    and the main window's menus and profile."""
+
+    def __init__(self, run, program, screenshots):
+        self.run = run
+        self.program = program
+        self.screenshots = screenshots
+        self.main_window = None
+
+    def wait(self, what, probe, timeout, interval=0.05):
+        """Waits while the program runs; its end fails the step at once."""
+        return wait_for(what, probe, timeout, interval, watch=self.program)
+
+    def windows(self):
+        return find_windows(self.run, pid=self.program.pid)
+
+    def named(self, title):
+        return find_window_named(self.run, title, self.program.pid)
+
+    def wait_named(self, title, timeout=10):
+        return self.wait(f"the window {title!r}", lambda: self.named(title), timeout)[0]
+
+    def wait_gone(self, window, what, timeout=10):
+        self.wait(f"{what} to close", lambda: window not in self.windows(), timeout)
+
+    def keys(self, *keys):
+        self.run.command(["xdotool", "key", *keys])
+
+    def submit_profile(self):
+        """Types PROFILE into the main window through the tab order, presses
+        "Submit Form" and answers the extracurricular notice."""
+        self.run.begin("typing the profile through the tab order")
+        activate(self.run, self.main_window)
+        for _, value in PROFILE:
+            self.run.command(["xdotool", "type", "--delay", "25", value])
+            self.keys("Tab")
+        self.keys("Tab")  # the extracurricular rank stays empty; on to "Submit Form"
+        self.screenshots.take("profile")
+
+        self.run.begin("pressing Submit Form")
+        self.keys("space")
+        notice = self.wait_named(NOTICE_TITLE)
+        self.screenshots.take("extracurricular-notice")
+        activate(self.run, notice)
+        self.keys("Return")
+        self.wait_gone(notice, "the notice")
+        self.screenshots.take("results")
+
+    def measure_main_window(self, window):
+        """Places the main window and finds its menu bar and menu titles."""
+        self.main_window = window
+        self.g = geometry(self.run, window)
+        seen = {}
+
+        def rules():
+            seen["rows"] = grey_image(self.run, self.g.x, self.g.y, self.g.width, self.g.height)
+            seen["rules"] = find_rules(seen["rows"])
+            return isinstance(seen["rules"], tuple)
+
+        try:
+            self.wait("the main window's four rules to show", rules, 5, interval=0.2)
+        except StepFailed:
+            raise StepFailed(f"the main window's four rules are not where they belong; full-width lines start at "
+                             f"rows {seen['rules']} of the window") from None
+        rows = seen["rows"]
+        self.menu_bar_height, background = seen["rules"]
+        check_centred("main window", self.g, 630, 425, -200, outer_height_above=self.menu_bar_height)
+        self.titles = menu_titles(rows, self.menu_bar_height, background)
+        if len(self.titles) != 2:
+            raise StepFailed(f"expected two menu titles on the menu bar, found text at x = {self.titles}")
+
+    def client_pixels(self):
+        """The main window's client area as shown with the window in front and
+        the mouse away from it, once two pictures in a row agree."""
+        activate(self.run, self.main_window)
+        self.run.command(["xdotool", "mousemove", "--sync", "0", "0"])
+        pictures = []
+
+        def settled():
+            pictures.append(grey_image(self.run, self.g.x, self.g.y + self.menu_bar_height, self.g.width,
+                                       self.g.height - self.menu_bar_height))
+            return len(pictures) > 1 and pictures[-1] == pictures[-2]
+
+        self.wait("the main window to stop changing", settled, 5, interval=0.1)
+        return pictures[-1]
+
+    def choose(self, menu, item, items, screenshot=None):
+        """Clicks a title on the menu bar, then the item (counted from 0 of
+        items, all of one height) in the menu that opens."""
+        before = set(self.windows())
+        activate(self.run, self.main_window)
+        click_at(self.run, self.g.x + self.titles[menu], self.g.y + self.menu_bar_height / 2)
+        popup = self.wait("the menu to open", lambda: [w for w in self.windows() if w not in before], 10)[0]
+        p = geometry(self.run, popup)
+        if screenshot:
+            self.screenshots.take(screenshot)
+        click_at(self.run, p.x + p.width / 2, p.y + p.height * (item + 0.5) / items)
+        self.wait_gone(popup, "the menu")
+
+
+# ---------------------------------------------------------------- the accessibility tree
+
+# What a window shows, read back as a screen reader reads it: role ("label",
+# "push button", ...), name (a label's text, a window's title), whether it
+# shows and is enabled, the text of a text box (else None), and the children.
+Accessible = collections.namedtuple("Accessible", "role name showing enabled text children")
+
+# Bits of an AT-SPI state set.
+STATE_ENABLED = 1 << 8
+STATE_SHOWING = 1 << 25
+
+
+class AccessibilityBus:
+    """A private session bus that offers at-spi2's accessibility bus and
+    nothing else, and a connection to that accessibility bus: a program
+    started with the run's environment then shows its windows there, with
+    the texts that a picture cannot give back, such as a message box's
+    prompt."""
+
+    LAUNCHER = Path("/usr/share/dbus-1/services/org.a11y.Bus.service")
+
+    def __init__(self, run):
+        folder = run.temp / "session-bus"
+        services = folder / "services"
+        services.mkdir(parents=True)
+        # No portal or settings service to start: the program gets no answer
+        # that a desktop would give it, only the accessibility bus.
+        shutil.copy(self.LAUNCHER, services)
+        socket = folder / "bus.sock"
+        (folder / "session.conf").write_text(
+            '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+            ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+            "<busconfig>\n"
+            "  <type>session</type>\n"
+            f"  <listen>unix:path={socket}</listen>\n"
+            "  <auth>EXTERNAL</auth>\n"
+            f"  <servicedir>{services}</servicedir>\n"
+            '  <policy context="default">\n'
+            '    <allow send_destination="*" eavesdrop="true"/>\n'
+            '    <allow eavesdrop="true"/>\n'
+            '    <allow own="*"/>\n'
+            "  </policy>\n"
+            "</busconfig>\n")
+        address = f"unix:path={socket}"
+        # Qt 6.4 finds the accessibility bus through the session bus only:
+        # it misses one named by AT_SPI_BUS_ADDRESS. It speaks there as if a
+        # screen reader ran.
+        run.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        run.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        # The launcher that the bus starts goes with it, in its process group.
+        daemon = run.start("dbus-daemon", ["dbus-daemon", "--nofork", "--config-file", str(folder / "session.conf")])
+
+        def connected():
+            if daemon.poll() is not None:
+                raise StepFailed(f"dbus-daemon ended with status {daemon.returncode}")
+            try:
+                return dbus.bus.BusConnection(address)
+            except dbus.DBusException:
+                return None  # not listening yet
+
+        self.session = wait_for("the session bus", connected, 20)
+        # Started now, the launcher is there when the program looks for it.
+        self.bus = dbus.bus.BusConnection(self.session.call_blocking(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "", (), timeout=20))
+
+    def windows(self, pid):
+        """The top-level windows of the program with that process id, or
+        None while it is not on the bus."""
+        daemon = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus", introspect=False)
+        for name in daemon.ListNames(dbus_interface="org.freedesktop.DBus"):
+            if name.startswith(":") and name != self.bus.get_unique_name():
+                try:
+                    if daemon.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus") == pid:
+                        return self._read(name, "/org/a11y/atspi/accessible/root").children
+                except dbus.DBusException:
+                    return None  # not serving its tree yet, or busy
+        return None
+
+    def _read(self, name, path):
+        item = self.bus.get_object(name, path, introspect=False)
+
+        def call(interface, method, *arguments):
+            return getattr(item, method)(*arguments, dbus_interface=interface, timeout=10)
+
+        accessible = "org.a11y.atspi.Accessible"
+        states = call(accessible, "GetState")[0]
+        text = None
+        if "org.a11y.atspi.Text" in call(accessible, "GetInterfaces"):
+            text = str(call("org.a11y.atspi.Text", "GetText", 0, -1))
+        children = [self._read(str(child), str(child_path)) for child, child_path in call(accessible, "GetChildren")]
+        return Accessible(str(call(accessible, "GetRoleName")),
+                          str(call(dbus.PROPERTIES_IFACE, "Get", accessible, "Name")),
+                          bool(states & STATE_SHOWING), bool(states & STATE_ENABLED), text, children)
+
+
+def walk(accessible):
+    """The accessible and everything inside it, parents first."""
+    yield accessible
+    for child in accessible.children:
+        yield from walk(child)
+
+
 # ---------------------------------------------------------------- printing
 
 class PrintServer:
@@ -362,6 +620,10 @@ class PrintServer:
     def reject_jobs(self):
         """The default queue refuses every new job from now on."""
         self.run.command(["cupsreject", "-r", "rejecting jobs for the test", self.printer])
+
+    def accept_jobs(self):
+        """The default queue takes jobs again."""
+        self.run.command(["cupsaccept", self.printer])
 
     def pause(self):
         """Stops the server: it still takes connections but answers nothing."""
