@@ -246,22 +246,26 @@ def describe_windows(run):
     return lines or ["(no visible window)"]
 
 
-def check_centred(what, g, width, height, offset_twips, outer_height_above=0):
+def check_centred(what, g, width, height, offset_twips, outer_height_above=0, twips_per_pixel=TWIPS_PER_PIXEL,
+                  size_within=0, place_within=2):
     """The window's client size is width x height pixels (height measured from
     outer_height_above pixels below the top of the X window, for a menu bar),
-    and its outer frame sits centred across the screen and offset_twips below
-    the screen's vertical centre, within 2 pixels."""
-    if (g.width, g.height - outer_height_above) != (width, height):
-        raise StepFailed(f"{what}: client area {g.width}x{g.height - outer_height_above}, expected {width}x{height}")
+    within size_within pixels, and its outer frame sits centred across the
+    screen and offset_twips below the screen's vertical centre, within
+    place_within pixels."""
+    client_height = g.height - outer_height_above
+    if abs(g.width - width) > size_within or abs(client_height - height) > size_within:
+        raise StepFailed(f"{what}: client area {g.width}x{client_height}, expected {width}x{height}"
+                         + (f" (within {size_within} px)" if size_within else ""))
     outer_left = g.x - g.frame_left
     outer_top = g.y - g.frame_top
     outer_width = g.width + g.frame_left + g.frame_right
     outer_height = g.height + g.frame_top + g.frame_bottom
     left = (SCREEN_WIDTH - outer_width) / 2
-    top = (SCREEN_HEIGHT - outer_height) / 2 + offset_twips / TWIPS_PER_PIXEL
-    if abs(outer_left - left) > 2 or abs(outer_top - top) > 2:
+    top = (SCREEN_HEIGHT - outer_height) / 2 + offset_twips / twips_per_pixel
+    if abs(outer_left - left) > place_within or abs(outer_top - top) > place_within:
         raise StepFailed(f"{what}: outer frame {outer_width}x{outer_height} at {outer_left},{outer_top}, "
-                         f"expected at {left:.2f},{top:.2f} (within 2 px)")
+                         f"expected at {left:.2f},{top:.2f} (within {place_within} px)")
 
 
 def activate(run, window):
@@ -283,6 +287,165 @@ def grey_image(run, x, y, width, height):
     w, h = int(fields[1]), int(fields[2])
     pixels = fields[4]
     return [pixels[row * w:(row + 1) * w] for row in range(h)]
+
+
+# ---------------------------------------------------------------- the program
+
+# Where the main window's four rules lie below the top of its client area, in
+# twips.
+RULE_TWIPS = (960, 1560, 2332, 2910)
+
+FILE_MENU, HELP_MENU = 0, 1
+FILE_ITEMS, HELP_ITEMS = 3, 7
+
+
+def find_rules(rows, twips_per_pixel=TWIPS_PER_PIXEL, within=0):
+    """The height of the main window's menu bar, from where the four rules of
+    the window lie in its picture (each on a whole pixel next to its place,
+    or up to within pixels further; the height where they lie closest), and
+    the picture's background grey; or the rows where full-width lines start,
+    when the rules are not all there."""
+    counts = {}
+    for row in rows:
+        for value in row:
+            counts[value] = counts.get(value, 0) + 1
+    background = max(counts, key=counts.get)
+    rule_rows = set()
+    for index, row in enumerate(rows):
+        middle = row[16:len(row) - 16]
+        most = max(set(middle), key=middle.count)
+        if most != background and middle.count(most) >= 0.9 * len(middle):
+            rule_rows.add(index)
+    starts = sorted(r for r in rule_rows if r - 1 not in rule_rows)
+
+    def farthest(top):
+        """How far from its place the rule farthest from it lies."""
+        return max(min(abs(top + twips / twips_per_pixel - start) for start in starts) for twips in RULE_TWIPS)
+
+    if starts:
+        top = min(range(0, 80), key=farthest)
+        if farthest(top) < 1 + within:
+            return top, background
+    return starts
+
+
+def menu_titles(rows, menu_bar_height, background):
+    """The horizontal middles of the titles on the menu bar, left to right."""
+    dark_columns = [column for column in range(len(rows[0]))
+                    if any(rows[r][column] < background - 80 for r in range(2, menu_bar_height - 2))]
+    groups = []
+    for column in dark_columns:
+        if groups and column - groups[-1][-1] <= 6:
+            groups[-1].append(column)
+        else:
+            groups.append([column])
+    return [(group[0] + group[-1]) / 2 for group in groups]
+
+
+class Session:
+    """The program's windows, driven as a student would, on a display where a
+    pixel is twips_per_pixel twips."""
+
+    def __init__(self, run, program, screenshots, twips_per_pixel=TWIPS_PER_PIXEL):
+        self.run = run
+        self.program = program
+        self.screenshots = screenshots
+        self.twips_per_pixel = twips_per_pixel
+        self.main_window = None
+
+    def wait(self, what, probe, timeout, interval=0.05):
+        """Waits while the program runs; its end fails the step at once."""
+        return wait_for(what, probe, timeout, interval, watch=self.program)
+
+    def windows(self):
+        return find_windows(self.run, pid=self.program.pid)
+
+    def named(self, title):
+        return find_window_named(self.run, title, self.program.pid)
+
+    def wait_named(self, title, timeout=10):
+        return self.wait(f"the window {title!r}", lambda: self.named(title), timeout)[0]
+
+    def wait_gone(self, window, what, timeout=10):
+        self.wait(f"{what} to close", lambda: window not in self.windows(), timeout)
+
+    def keys(self, *keys):
+        self.run.command(["xdotool", "key", *keys])
+
+    def measure_main_window(self, window, size_within=0, place_within=2):
+        """Places the main window and finds its menu bar and menu titles. Its
+        client area and its rules may be size_within pixels off, its place
+        place_within pixels."""
+        self.main_window = window
+        self.g = geometry(self.run, window)
+        seen = {}
+
+        def rules():
+            seen["rows"] = grey_image(self.run, self.g.x, self.g.y, self.g.width, self.g.height)
+            seen["rules"] = find_rules(seen["rows"], self.twips_per_pixel, size_within)
+            return isinstance(seen["rules"], tuple)
+
+        try:
+            self.wait("the main window's four rules to show", rules, 5, interval=0.2)
+        except StepFailed:
+            raise StepFailed(f"the main window's four rules are not where they belong; full-width lines start at "
+                             f"rows {seen['rules']} of the window") from None
+        rows = seen["rows"]
+        self.menu_bar_height, background = seen["rules"]
+        check_centred("main window", self.g, round(9450 / self.twips_per_pixel), round(6375 / self.twips_per_pixel),
+                      -200, outer_height_above=self.menu_bar_height, twips_per_pixel=self.twips_per_pixel,
+                      size_within=size_within, place_within=place_within)
+        self.titles = menu_titles(rows, self.menu_bar_height, background)
+        if len(self.titles) != 2:
+            raise StepFailed(f"expected two menu titles on the menu bar, found text at x = {self.titles}")
+
+    def client_pixels(self):
+        """The main window's client area as shown with the window in front and
+        the mouse away from it, once two pictures in a row agree."""
+        activate(self.run, self.main_window)
+        self.run.command(["xdotool", "mousemove", "--sync", "0", "0"])
+        pictures = []
+
+        def settled():
+            pictures.append(grey_image(self.run, self.g.x, self.g.y + self.menu_bar_height, self.g.width,
+                                       self.g.height - self.menu_bar_height))
+            return len(pictures) > 1 and pictures[-1] == pictures[-2]
+
+        self.wait("the main window to stop changing", settled, 5, interval=0.1)
+        return pictures[-1]
+
+    def choose(self, menu, item, items, screenshot=None):
+        """Clicks a title on the menu bar, then the item (counted from 0 of
+        items, all of one height) in the menu that opens."""
+        before = set(self.windows())
+        activate(self.run, self.main_window)
+        click_at(self.run, self.g.x + self.titles[menu], self.g.y + self.menu_bar_height / 2)
+        popup = self.wait("the menu to open", lambda: [w for w in self.windows() if w not in before], 10)[0]
+        p = geometry(self.run, popup)
+        if screenshot:
+            self.screenshots.take(screenshot)
+        click_at(self.run, p.x + p.width / 2, p.y + p.height * (item + 0.5) / items)
+        self.wait_gone(popup, "the menu")
+
+    def exit_answering_yes(self, screenshot=None):
+        """File > Exit, the question answered Yes: the goodbye window, once the
+        main window has gone."""
+        self.choose(FILE_MENU, 2, FILE_ITEMS)
+        question = self.wait_named("Quit?")
+        if screenshot:
+            self.screenshots.take(screenshot)
+        activate(self.run, question)
+        self.keys("Tab", "space")  # from the preselected No to Yes
+        goodbye = self.wait_named("  Kestrane")
+        self.wait_gone(self.main_window, "the main window")
+        return goodbye
+
+    def press_goodbye_exit(self, goodbye):
+        """Clicks the middle of the goodbye window's Exit button: 4320 + 975 / 2
+        and 4080 + 375 / 2 twips."""
+        activate(self.run, goodbye)
+        g = geometry(self.run, goodbye)
+        click_at(self.run, g.x + 4807.5 / self.twips_per_pixel, g.y + 4267.5 / self.twips_per_pixel)
 
 
 # ---------------------------------------------------------------- printing

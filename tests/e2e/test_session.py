@@ -6,8 +6,9 @@ quit question answered No and then Yes, and the goodbye window's "Exit"."""
 import json
 import time
 
-from e2e_support import (LineReader, StepFailed, activate, check_buttons, check_centred, click_at, compare_printout,
-                         find_window_named, find_windows, geometry, grey_image, printed_pages, try_geometry, wait_for)
+from e2e_support import (FILE_ITEMS, FILE_MENU, HELP_ITEMS, HELP_MENU, LineReader, Session, StepFailed, activate,
+                         check_buttons, check_centred, compare_printout, geometry, printed_pages, try_geometry,
+                         wait_for)
 
 # Typed in the tab order, from the class rank box on; the extracurricular
 # rank stays empty so that the program tells the student about it.
@@ -16,13 +17,6 @@ PROFILE = [("Text1", "10"), ("Text2", "300"), ("Text21", "3.8"), ("Text4", "700"
 NOTICE_TITLE = "You omitted your extracurricular rank"
 HELP_TITLE = "Class Rank and GPA (Grade Point Average) Help"
 RULE = "." * 29
-
-# Where the main window's four rules lie below the top of its client area, in
-# pixels (960, 1560, 2332 and 2910 twips).
-RULE_OFFSETS = ((64,), (104,), (155, 156), (194,))
-
-FILE_MENU, HELP_MENU = 0, 1
-FILE_ITEMS, HELP_ITEMS = 3, 7
 
 
 def expected_printouts(run, driver):
@@ -45,119 +39,6 @@ def expected_printouts(run, driver):
         if number < 2:
             bands += ["", ""]
     return all_schools, bands
-
-
-def find_rules(rows):
-    """The height of the main window's menu bar, from where the four rules of
-    the window lie in its picture, and the picture's background grey; or the
-    rows where full-width lines start, when the rules are not all there."""
-    counts = {}
-    for row in rows:
-        for value in row:
-            counts[value] = counts.get(value, 0) + 1
-    background = max(counts, key=counts.get)
-    rule_rows = set()
-    for index, row in enumerate(rows):
-        middle = row[16:len(row) - 16]
-        most = max(set(middle), key=middle.count)
-        if most != background and middle.count(most) >= 0.9 * len(middle):
-            rule_rows.add(index)
-    starts = sorted(r for r in rule_rows if r - 1 not in rule_rows)
-    for top in range(0, 80):
-        if all(any(top + offset in starts for offset in offsets) for offsets in RULE_OFFSETS):
-            return top, background
-    return starts
-
-
-def menu_titles(rows, menu_bar_height, background):
-    """The horizontal middles of the titles on the menu bar, left to right."""
-    dark_columns = [column for column in range(len(rows[0]))
-                    if any(rows[r][column] < background - 80 for r in range(2, menu_bar_height - 2))]
-    groups = []
-    for column in dark_columns:
-        if groups and column - groups[-1][-1] <= 6:
-            groups[-1].append(column)
-        else:
-            groups.append([column])
-    return [(group[0] + group[-1]) / 2 for group in groups]
-
-
-class Session:
-    def __init__(self, run, program, screenshots):
-        self.run = run
-        self.program = program
-        self.screenshots = screenshots
-        self.main_window = None
-
-    def wait(self, what, probe, timeout, interval=0.05):
-        """Waits while the program runs; its end fails the step at once."""
-        return wait_for(what, probe, timeout, interval, watch=self.program)
-
-    def windows(self):
-        return find_windows(self.run, pid=self.program.pid)
-
-    def named(self, title):
-        return find_window_named(self.run, title, self.program.pid)
-
-    def wait_named(self, title, timeout=10):
-        return self.wait(f"the window {title!r}", lambda: self.named(title), timeout)[0]
-
-    def wait_gone(self, window, what, timeout=10):
-        self.wait(f"{what} to close", lambda: window not in self.windows(), timeout)
-
-    def keys(self, *keys):
-        self.run.command(["xdotool", "key", *keys])
-
-    def measure_main_window(self, window):
-        """Places the main window and finds its menu bar and menu titles."""
-        self.main_window = window
-        self.g = geometry(self.run, window)
-        seen = {}
-
-        def rules():
-            seen["rows"] = grey_image(self.run, self.g.x, self.g.y, self.g.width, self.g.height)
-            seen["rules"] = find_rules(seen["rows"])
-            return isinstance(seen["rules"], tuple)
-
-        try:
-            self.wait("the main window's four rules to show", rules, 5, interval=0.2)
-        except StepFailed:
-            raise StepFailed(f"the main window's four rules are not where they belong; full-width lines start at "
-                             f"rows {seen['rules']} of the window") from None
-        rows = seen["rows"]
-        self.menu_bar_height, background = seen["rules"]
-        check_centred("main window", self.g, 630, 425, -200, outer_height_above=self.menu_bar_height)
-        self.titles = menu_titles(rows, self.menu_bar_height, background)
-        if len(self.titles) != 2:
-            raise StepFailed(f"expected two menu titles on the menu bar, found text at x = {self.titles}")
-
-    def client_pixels(self):
-        """The main window's client area as shown with the window in front and
-        the mouse away from it, once two pictures in a row agree."""
-        activate(self.run, self.main_window)
-        self.run.command(["xdotool", "mousemove", "--sync", "0", "0"])
-        pictures = []
-
-        def settled():
-            pictures.append(grey_image(self.run, self.g.x, self.g.y + self.menu_bar_height, self.g.width,
-                                       self.g.height - self.menu_bar_height))
-            return len(pictures) > 1 and pictures[-1] == pictures[-2]
-
-        self.wait("the main window to stop changing", settled, 5, interval=0.1)
-        return pictures[-1]
-
-    def choose(self, menu, item, items, screenshot=None):
-        """Clicks a title on the menu bar, then the item (counted from 0 of
-        items, all of one height) in the menu that opens."""
-        before = set(self.windows())
-        activate(self.run, self.main_window)
-        click_at(self.run, self.g.x + self.titles[menu], self.g.y + self.menu_bar_height / 2)
-        popup = self.wait("the menu to open", lambda: [w for w in self.windows() if w not in before], 10)[0]
-        p = geometry(self.run, popup)
-        if screenshot:
-            self.screenshots.take(screenshot)
-        click_at(self.run, p.x + p.width / 2, p.y + p.height * (item + 0.5) / items)
-        self.wait_gone(popup, "the menu")
 
 
 def test_session(run, driver, print_server, start_program, screenshots):
@@ -252,12 +133,7 @@ def test_session(run, driver, print_server, start_program, screenshots):
     screenshots.take("after-no")
 
     run.begin("File > Exit, answered Yes")
-    session.choose(FILE_MENU, 2, FILE_ITEMS)
-    question = session.wait_named("Quit?")
-    activate(run, question)
-    session.keys("Tab", "space")  # from the preselected No to Yes
-    goodbye = session.wait_named("  Kestrane")
-    session.wait_gone(main_window, "the main window")
+    goodbye = session.exit_answering_yes()
     if help_window not in session.windows():
         raise StepFailed("the help window should stay open beside the goodbye window")
     goodbye_geometry = geometry(run, goodbye)
@@ -266,9 +142,7 @@ def test_session(run, driver, print_server, start_program, screenshots):
     screenshots.take("goodbye")
 
     run.begin("the goodbye window's Exit button")
-    activate(run, goodbye)
-    # The middle of the button: 4320 + 975 / 2 and 4080 + 375 / 2 twips.
-    click_at(run, goodbye_geometry.x + 4807.5 / 15, goodbye_geometry.y + 4267.5 / 15)
+    session.press_goodbye_exit(goodbye)
     clicked = time.monotonic()
     wait_for("the program to end within a second", lambda: session.program.poll() is not None, 1.0, interval=0.02)
     status = session.program.returncode
