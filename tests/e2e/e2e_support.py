@@ -276,6 +276,28 @@ def click_at(run, x, y):
     run.command(["xdotool", "mousemove", "--sync", str(round(x)), str(round(y)), "click", "1"])
 
 
+def colour_image(run, x, y, width, height):
+    """The screen's pixels in a rectangle, as rows of bytes, three to a pixel
+    (red, green, blue)."""
+    return colour_rows(run, ["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage"])
+
+
+def colour_rows(run, argv):
+    """The picture that the ImageMagick command argv gives, once its output is
+    added, as rows of bytes, three to a pixel (red, green, blue)."""
+    done = subprocess.run([*argv, "-depth", "8", "ppm:-"], env=run.env, capture_output=True, timeout=30)
+    # The pixels follow one blank after the header; they may start with a
+    # byte that reads as a blank.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", done.stdout)
+    if done.returncode != 0 or not header:
+        raise StepFailed(f"{' '.join(argv)} gave no picture ({done.returncode}): {done.stderr.decode().strip()}")
+    width, height = int(header[1]), int(header[2])
+    pixels = done.stdout[header.end():]
+    if len(pixels) != width * height * 3:
+        raise StepFailed(f"{' '.join(argv)} gave {len(pixels)} bytes for {width} x {height} pixels")
+    return [pixels[row * width * 3:(row + 1) * width * 3] for row in range(height)]
+
+
 def grey_image(run, x, y, width, height):
     """The screen's pixels in a rectangle, as rows of grey levels."""
     data = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage",
