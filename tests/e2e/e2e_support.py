@@ -250,22 +250,26 @@ def describe_windows(run):
     return lines or ["(no visible window)"]
 
 
-def check_centred(what, g, width, height, offset_twips, outer_height_above=0):
+def check_centred(what, g, width, height, offset_twips, outer_height_above=0, twips_per_pixel=TWIPS_PER_PIXEL,
+                  size_within=0, place_within=2):
     """The window's client size is width x height pixels (height measured from
     outer_height_above pixels below the top of the X window, for a menu bar),
-    and its outer frame sits centred across the screen and offset_twips below
-    the screen's vertical centre, within 2 pixels."""
-    if (g.width, g.height - outer_height_above) != (width, height):
-        raise StepFailed(f"{what}: client area {g.width}x{g.height - outer_height_above}, expected {width}x{height}")
+    within size_within pixels, and its outer frame sits centred across the
+    screen and offset_twips below the screen's vertical centre, within
+    place_within pixels."""
+    client_height = g.height - outer_height_above
+    if abs(g.width - width) > size_within or abs(client_height - height) > size_within:
+        raise StepFailed(f"{what}: client area {g.width}x{client_height}, expected {width}x{height}"
+                         + (f" (within {size_within} px)" if size_within else ""))
     outer_left = g.x - g.frame_left
     outer_top = g.y - g.frame_top
     outer_width = g.width + g.frame_left + g.frame_right
     outer_height = g.height + g.frame_top + g.frame_bottom
     left = (SCREEN_WIDTH - outer_width) / 2
-    top = (SCREEN_HEIGHT - outer_height) / 2 + offset_twips / TWIPS_PER_PIXEL
-    if abs(outer_left - left) > 2 or abs(outer_top - top) > 2:
+    top = (SCREEN_HEIGHT - outer_height) / 2 + offset_twips / twips_per_pixel
+    if abs(outer_left - left) > place_within or abs(outer_top - top) > place_within:
         raise StepFailed(f"{what}: outer frame {outer_width}x{outer_height} at {outer_left},{outer_top}, "
-                         f"expected at {left:.2f},{top:.2f} (within 2 px)")
+                         f"expected at {left:.2f},{top:.2f} (within {place_within} px)")
 
 
 def activate(run, window):
@@ -274,6 +278,28 @@ def activate(run, window):
 
 def click_at(run, x, y):
     run.command(["xdotool", "mousemove", "--sync", str(round(x)), str(round(y)), "click", "1"])
+
+
+def colour_image(run, x, y, width, height):
+    """The screen's pixels in a rectangle, as rows of bytes, three to a pixel
+    (red, green, blue)."""
+    return colour_rows(run, ["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage"])
+
+
+def colour_rows(run, argv):
+    """The picture that the ImageMagick command argv gives, once its output is
+    added, as rows of bytes, three to a pixel (red, green, blue)."""
+    done = subprocess.run([*argv, "-depth", "8", "ppm:-"], env=run.env, capture_output=True, timeout=30)
+    # The pixels follow one blank after the header; they may start with a
+    # byte that reads as a blank.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", done.stdout)
+    if done.returncode != 0 or not header:
+        raise StepFailed(f"{' '.join(argv)} gave no picture ({done.returncode}): {done.stderr.decode().strip()}")
+    width, height = int(header[1]), int(header[2])
+    pixels = done.stdout[header.end():]
+    if len(pixels) != width * height * 3:
+        raise StepFailed(f"{' '.join(argv)} gave {len(pixels)} bytes for {width} x {height} pixels")
+    return [pixels[row * width * 3:(row + 1) * width * 3] for row in range(height)]
 
 
 def grey_image(run, x, y, width, height):
@@ -298,17 +324,19 @@ PROFILE = [("Text1", "10"), ("Text2", "300"), ("Text21", "3.8"), ("Text4", "700"
 NOTICE_TITLE = "You omitted your extracurricular rank"
 
 # Where the main window's four rules lie below the top of its client area, in
-# pixels (960, 1560, 2332 and 2910 twips).
-RULE_OFFSETS = ((64,), (104,), (155, 156), (194,))
+# twips.
+RULE_TWIPS = (960, 1560, 2332, 2910)
 
 FILE_MENU, HELP_MENU = 0, 1
 FILE_ITEMS, HELP_ITEMS = 3, 7
 
 
-def find_rules(rows):
+def find_rules(rows, twips_per_pixel=TWIPS_PER_PIXEL, within=0):
     """The height of the main window's menu bar, from where the four rules of
-    the window lie in its picture, and the picture's background grey; or the
-    rows where full-width lines start, when the rules are not all there."""
+    the window lie in its picture (each on a whole pixel next to its place,
+    or up to within pixels further; the height where they lie closest), and
+    the picture's background grey; or the rows where full-width lines start,
+    when the rules are not all there."""
     counts = {}
     for row in rows:
         for value in row:
@@ -321,8 +349,14 @@ def find_rules(rows):
         if most != background and middle.count(most) >= 0.9 * len(middle):
             rule_rows.add(index)
     starts = sorted(r for r in rule_rows if r - 1 not in rule_rows)
-    for top in range(0, 80):
-        if all(any(top + offset in starts for offset in offsets) for offsets in RULE_OFFSETS):
+
+    def farthest(top):
+        """How far from its place the rule farthest from it lies."""
+        return max(min(abs(top + twips / twips_per_pixel - start) for start in starts) for twips in RULE_TWIPS)
+
+    if starts:
+        top = min(range(0, 80), key=farthest)
+        if farthest(top) < 1 + within:
             return top, background
     return starts
 
@@ -342,12 +376,14 @@ def menu_titles(rows, menu_bar_height, background):
 
 class Session:
     """The program's process and its windows: finding them, waiting for them,
-    and the main window's menus and profile."""
+    and the main window's menus and profile, on a display where a pixel is
+    twips_per_pixel twips."""
 
-    def __init__(self, run, program, screenshots):
+    def __init__(self, run, program, screenshots, twips_per_pixel=TWIPS_PER_PIXEL):
         self.run = run
         self.program = program
         self.screenshots = screenshots
+        self.twips_per_pixel = twips_per_pixel
         self.main_window = None
 
     def wait(self, what, probe, timeout, interval=0.05):
@@ -389,15 +425,17 @@ class Session:
         self.wait_gone(notice, "the notice")
         self.screenshots.take("results")
 
-    def measure_main_window(self, window):
-        """Places the main window and finds its menu bar and menu titles."""
+    def measure_main_window(self, window, size_within=0, place_within=2):
+        """Places the main window and finds its menu bar and menu titles. Its
+        client area and its rules may be size_within pixels off, its place
+        place_within pixels."""
         self.main_window = window
         self.g = geometry(self.run, window)
         seen = {}
 
         def rules():
             seen["rows"] = grey_image(self.run, self.g.x, self.g.y, self.g.width, self.g.height)
-            seen["rules"] = find_rules(seen["rows"])
+            seen["rules"] = find_rules(seen["rows"], self.twips_per_pixel, size_within)
             return isinstance(seen["rules"], tuple)
 
         try:
@@ -407,7 +445,9 @@ class Session:
                              f"rows {seen['rules']} of the window") from None
         rows = seen["rows"]
         self.menu_bar_height, background = seen["rules"]
-        check_centred("main window", self.g, 630, 425, -200, outer_height_above=self.menu_bar_height)
+        check_centred("main window", self.g, round(9450 / self.twips_per_pixel), round(6375 / self.twips_per_pixel),
+                      -200, outer_height_above=self.menu_bar_height, twips_per_pixel=self.twips_per_pixel,
+                      size_within=size_within, place_within=place_within)
         self.titles = menu_titles(rows, self.menu_bar_height, background)
         if len(self.titles) != 2:
             raise StepFailed(f"expected two menu titles on the menu bar, found text at x = {self.titles}")
@@ -439,6 +479,26 @@ class Session:
             self.screenshots.take(screenshot)
         click_at(self.run, p.x + p.width / 2, p.y + p.height * (item + 0.5) / items)
         self.wait_gone(popup, "the menu")
+
+    def exit_answering_yes(self, screenshot=None):
+        """File > Exit, the question answered Yes: the goodbye window, once the
+        main window has gone."""
+        self.choose(FILE_MENU, 2, FILE_ITEMS)
+        question = self.wait_named("Quit?")
+        if screenshot:
+            self.screenshots.take(screenshot)
+        activate(self.run, question)
+        self.keys("Tab", "space")  # from the preselected No to Yes
+        goodbye = self.wait_named("  Kestrane")
+        self.wait_gone(self.main_window, "the main window")
+        return goodbye
+
+    def press_goodbye_exit(self, goodbye):
+        """Clicks the middle of the goodbye window's Exit button: 4320 + 975 / 2
+        and 4080 + 375 / 2 twips."""
+        activate(self.run, goodbye)
+        g = geometry(self.run, goodbye)
+        click_at(self.run, g.x + 4807.5 / self.twips_per_pixel, g.y + 4267.5 / self.twips_per_pixel)
 
 
 # ---------------------------------------------------------------- the accessibility tree

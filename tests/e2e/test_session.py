@@ -7,8 +7,8 @@ import json
 import time
 
 from e2e_support import (FILE_ITEMS, FILE_MENU, HELP_ITEMS, HELP_MENU, NOTICE_TITLE, PROFILE, LineReader, Session,
-                         StepFailed, activate, check_buttons, check_centred, click_at, compare_printout, geometry,
-                         printed_pages, try_geometry, wait_for)
+                         StepFailed, activate, check_buttons, check_centred, compare_printout, geometry, printed_pages,
+                         try_geometry, wait_for)
 
 HELP_TITLE = "Class Rank and GPA (Grade Point Average) Help"
 RULE = "." * 29
@@ -113,12 +113,7 @@ def test_session(run, driver, print_server, start_program, screenshots):
     screenshots.take("after-no")
 
     run.begin("File > Exit, answered Yes")
-    session.choose(FILE_MENU, 2, FILE_ITEMS)
-    question = session.wait_named("Quit?")
-    activate(run, question)
-    session.keys("Tab", "space")  # from the preselected No to Yes
-    goodbye = session.wait_named("  Kestrane")
-    session.wait_gone(main_window, "the main window")
+    goodbye = session.exit_answering_yes()
     if help_window not in session.windows():
         raise StepFailed("the help window should stay open beside the goodbye window")
     goodbye_geometry = geometry(run, goodbye)
@@ -127,9 +122,7 @@ def test_session(run, driver, print_server, start_program, screenshots):
     screenshots.take("goodbye")
 
     run.begin("the goodbye window's Exit button")
-    activate(run, goodbye)
-    # The middle of the button: 4320 + 975 / 2 and 4080 + 375 / 2 twips.
-    click_at(run, goodbye_geometry.x + 4807.5 / 15, goodbye_geometry.y + 4267.5 / 15)
+    session.press_goodbye_exit(goodbye)
     clicked = time.monotonic()
     wait_for("the program to end within a second", lambda: session.program.poll() is not None, 1.0, interval=0.02)
     status = session.program.returncode
