@@ -169,7 +169,7 @@ def main():
                         help="seconds between the mapping and reading the peak memory (default: 0.3)")
     arguments = parser.parse_args()
     build = Path(arguments.build)
-    programs = {"kestrane": build / "src" / "kestrane", "minimal": build / "bench" / "startup_baseline"}
+    programs = {"kestrane": build / "src" / "shell" / "kestrane", "minimal": build / "bench" / "startup_baseline"}
     for path in programs.values():
         if not os.access(path, os.X_OK):
             sys.exit(f"{path} is not built")
