@@ -42,7 +42,9 @@ public:
     // The screen's width and height in twips.
     virtual twips_size screen_size() = 0;
 
-    // Ends the program at once: every window closes without its Unload event.
+    // Ends the program at once: every window closes, and no further event is
+    // handled. The windows call program::end_program, which first marks the
+    // end so that they close without their Unload events.
     virtual void end_program() = 0;
 
     // The width of a text in the given font, in device pixels (logical width

@@ -10,8 +10,6 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "common/form.h"
-
 namespace kestrane {
 
 qt_platform::qt_platform() : qt_platform(&line_printer::default_printer) {}
@@ -76,7 +74,6 @@ twips_size qt_platform::screen_size() {
 }
 
 void qt_platform::end_program() {
-    form::begin_program_end();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* widget : windows) {
         const QPointer<QWidget> window = widget;

@@ -1,10 +1,12 @@
 target_sources(kestrane_ui PRIVATE
+  common/click_label.cpp
   common/fonts.cpp
   common/form.cpp
   common/labels.cpp
   common/multi_line_box.cpp
   common/printer.cpp
   common/qt_platform.cpp
+  common/window_manager.cpp
 )
 
 # The taskbar hint is written straight to the X server.

@@ -39,7 +39,8 @@ std::int16_t class_rank_score(bool rank_given, std::int16_t rank, std::int16_t s
 }
 
 std::optional<std::int16_t> academic_index(const sat_scores& scores, std::int16_t base) {
-    // Each operation rounds on its own; the order below is the model's.
+    // Each operation rounds on its own, in this order; another order gives
+    // other indexes.
     double x = 0.0;
     if (scores.sat2_given) {
         const double sat = 0.05 * (scores.math + scores.verbal);

@@ -1,7 +1,7 @@
 #pragma once
 
 // What each difference d = index value - adjusted index shows, written out
-// from the model's published table so tests can predict any college's line.
+// as a table so tests can predict any college's line.
 #include <climits>
 #include <string>
 

@@ -230,7 +230,7 @@ TEST(SubmitForm, HiddenIndexShowsNoBonuses) {
     EXPECT_EQ(submit_form(profile), submit_form(passing()));
 }
 
-TEST(SubmitForm, ProfilesOutsideTheModelAreRefusedWithOneMessage) {
+TEST(SubmitForm, ProfilesFarOutOfRangeAreRefusedWithOneMessage) {
     struct refusal_case {
         const char* name;
         student_profile profile;

@@ -1,4 +1,4 @@
-// The window model every window is built on: Load, Show, Hide and Unload with
+// What every window of the program is built on: Load, Show, Hide and Unload with
 // its cancel flag, the close box, placement, and who gets the keyboard when a
 // window goes away.
 #include "common/form.h"
@@ -173,6 +173,28 @@ private slots:
         QVERIFY(app->about_form.Unload());
         QCOMPARE(hidden->unloads, 1);
         QVERIFY(!app->about_form.loaded());
+    }
+
+    // Once the program ends its windows close without their Unload events and
+    // nothing more is shown; a program made afterwards starts afresh.
+    void the_end_belongs_to_its_program() {
+        app->about_form.Show();
+        QPointer<counting_form> shown = window();
+        app->end_program();
+        QCOMPARE(os->end_program_calls, 1);
+        QVERIFY(shown->close());
+        QCOMPARE(shown->unloads, 0);
+        app->SAT_help_form.set_factory([this] { return new counting_form(*os); });
+        app->SAT_help_form.Show();
+        QVERIFY(!app->SAT_help_form.instance()->isVisible());
+
+        destroy_program();
+        init();
+        app->about_form.Show();
+        counting_form* next = window();
+        QVERIFY(next->isVisible());
+        QVERIFY(app->about_form.Unload());
+        QCOMPARE(next->unloads, 1);
     }
 
     void unload_of_a_window_not_loaded_does_nothing() {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <functional>
+
+class QEvent;
+class QWidget;
+
+namespace kestrane {
+
+class form;
+
+// A placement made before the window manager framed the window: it took the
+// client size for the outer size, so it is made once more, by the same rule,
+// as soon as the frame is known.
+struct unframed_placement {
+    std::function<void()> place_again;
+    QPoint placed_at;
+};
+
+// Makes up for what window managers do differently from what the windows
+// expect: windows without a taskbar entry, who gets the keyboard when a
+// window goes away, and windows placed before they have a frame.
+class window_manager {
+public:
+    // Every window of the program passes each of its events here before it
+    // handles them itself.
+    void handle(form& window, unframed_placement& placement, const QEvent& event);
+
+private:
+    void move_to_front(form& window);
+    void hand_on_activation(const form& leaving);
+
+    // The windows in the order they were last shown or activated, latest first.
+    QList<QPointer<form>> activation_order_;
+};
+
+}  // namespace kestrane
