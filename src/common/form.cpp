@@ -107,6 +107,9 @@ void form_slot::Show() {
     if (window == nullptr || app_.ending || instance_.isNull()) {
         return;
     }
+    // Window managers give windows a minimise button whatever they ask for;
+    // a window the user minimised comes back.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

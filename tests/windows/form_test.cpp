@@ -76,16 +76,29 @@ private slots:
         QCOMPARE(made, 1);
     }
 
-    void show_on_a_hidden_window_raises_no_load_and_keeps_its_place() {
+    void show_on_a_loaded_window_raises_no_load_and_keeps_its_place_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("minimised by the user") << true;
+    }
+
+    void show_on_a_loaded_window_raises_no_load_and_keeps_its_place() {
+        QFETCH(bool, minimised);
         app->about_form.Show();
         counting_form* shown = window();
         shown->move(40, 50);
-        app->about_form.Hide();
-        QVERIFY(!shown->isVisible());
+        if (minimised) {
+            shown->showMinimized();
+            QVERIFY(shown->isMinimized());
+        } else {
+            app->about_form.Hide();
+            QVERIFY(!shown->isVisible());
+        }
         QVERIFY(app->about_form.loaded());
         app->about_form.Show();
         QCOMPARE(window(), shown);
         QVERIFY(shown->isVisible());
+        QVERIFY(!shown->isMinimized());
         QCOMPARE(shown->loads, 1);
         QCOMPARE(shown->pos(), QPoint(40, 50));
     }

@@ -1,8 +1,12 @@
 // The main window on a real X display with a window manager (openbox): where
-// it lands once framed, its taskbar hint, who has the keyboard, and a profile
-// typed and submitted with real key presses and a mouse click.
+// it lands once framed, its taskbar hint, who has the keyboard, a profile
+// typed and submitted with real key presses and a mouse click, and help
+// windows that the user minimised.
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -16,19 +20,24 @@
 #include "common/program.h"
 #include "common/qt_platform.h"
 #include "estimator/admission_form.h"
+#include "guidance/help_forms.h"
 #include "window_fixture.h"
 
 using namespace kestrane;
 
+Q_DECLARE_METATYPE(form_slot program::*)
+
 namespace {
 
-// What xprop says of one property of a window.
-QString window_property(WId window, const char* property) {
-    QProcess xprop;
-    xprop.start("xprop", {"-id", QString::number(window), property});
-    xprop.waitForFinished();
-    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+QString xprop(const QStringList& arguments) {
+    QProcess tool;
+    tool.start("xprop", arguments);
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
+
+// What xprop says of one property of a window.
+QString window_property(WId window, const char* property) { return xprop({"-id", QString::number(window), property}); }
 
 void xdotool(const QStringList& arguments) {
     QProcess tool;
@@ -36,6 +45,41 @@ void xdotool(const QStringList& arguments) {
     QVERIFY(tool.waitForFinished());
     QCOMPARE(tool.exitCode(), 0);
 }
+
+// Moves the real mouse to a point on the screen and clicks there. A move
+// with --sync to where the pointer already is would wait for a motion that
+// never comes.
+void click_at(QPoint point) {
+    if (QCursor::pos() == point) {
+        xdotool({"click", "1"});
+    } else {
+        xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    }
+}
+
+// Presses a button or chooses an item of the Help menu of the main window
+// with the mouse.
+void press(const admission_form& window, const QString& control) {
+    if (const auto* button = window.findChild<QPushButton*>(control)) {
+        click_at(button->mapToGlobal(button->rect().center()));
+        return;
+    }
+    const auto* bar = window.findChild<QMenuBar*>();
+    auto* menu = window.findChild<QMenu*>("help_menu");
+    click_at(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()));
+    QTRY_VERIFY(menu->isVisible());
+    const auto* item = window.findChild<QAction*>(control);
+    QVERIFY(item != nullptr);
+    click_at(menu->mapToGlobal(menu->actionGeometry(const_cast<QAction*>(item)).center()));
+}
+
+// The window the window manager has stacked above every other.
+QString topmost_window() {
+    const QString stacking = xprop({"-root", "_NET_CLIENT_LIST_STACKING"});
+    return stacking.section(QLatin1Char(' '), -1);
+}
+
+QString hexadecimal(WId window) { return QStringLiteral("0x%1").arg(window, 0, 16); }
 
 // A plain decorated window that stands in for a help window.
 class plain_window : public form {
@@ -49,6 +93,8 @@ public:
 
 class x11_window_test : public QObject, private kestrane::testing::program_fixture<qt_platform> {
     Q_OBJECT
+
+    int help_windows_made = 0;
 
     admission_form* main_window() const { return app->admission_form.as<admission_form>(); }
 
@@ -74,6 +120,19 @@ private slots:
         make_program();
         app->admission_form.set_factory([this] { return new admission_form(*app); });
         app->about_form.set_factory([] { return new plain_window; });
+        help_windows_made = 0;
+        app->class_rank_help_form.set_factory([this] {
+            ++help_windows_made;
+            return new class_rank_help_form(*app);
+        });
+        app->SAT_help_form.set_factory([this] {
+            ++help_windows_made;
+            return new SAT_help_form(*app);
+        });
+        app->extracurricular_rank_help_form.set_factory([this] {
+            ++help_windows_made;
+            return new extracurricular_rank_help_form(*app);
+        });
     }
 
     void cleanup() { destroy_program(); }
@@ -173,14 +232,61 @@ private slots:
         QCOMPARE(window->findChild<QLineEdit*>("Text1")->text(), QString("10"));
         QCOMPARE(window->findChild<QLineEdit*>("Text5")->text(), QString("680"));
 
-        auto* submit = window->findChild<QPushButton*>("Command1");
-        const QPoint middle = submit->mapToGlobal(submit->rect().center());
-        xdotool({"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y()), "click", "1"});
+        press(*window, "Command1");
 
         auto* Text13 = window->findChild<QPlainTextEdit*>("Text13");
         QTRY_COMPARE(Text13->document()->blockCount(), 154);
         QVERIFY(!window->findChild<QLineEdit*>("Text3")->text().isEmpty());
         QVERIFY(!window->findChild<QPlainTextEdit*>("Text10")->toPlainText().isEmpty());
+    }
+
+    void a_minimised_help_window_comes_back_data() {
+        QTest::addColumn<form_slot program::*>("slot");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("class rank help, Help button") << &program::class_rank_help_form << "Command3";
+        QTest::newRow("class rank help, Help menu") << &program::class_rank_help_form << "class_menu";
+        QTest::newRow("SAT help, Help button") << &program::SAT_help_form << "Command4";
+        QTest::newRow("SAT help, Help menu") << &program::SAT_help_form << "sat_menu";
+        QTest::newRow("extracurricular help, Help button") << &program::extracurricular_rank_help_form << "Command2";
+        QTest::newRow("extracurricular help, Help menu") << &program::extracurricular_rank_help_form << "extra_menu";
+    }
+
+    // Openbox gives a help window a minimise button whatever the window asks.
+    // Its opener brings a minimised help window back where it was and in
+    // front, without loading it again.
+    void a_minimised_help_window_comes_back() {
+        QFETCH(form_slot program::*, slot);
+        QFETCH(QString, opener);
+        admission_form* window = open_main_window();
+        QVERIFY(window != nullptr);
+        form_slot& help = (*app).*slot;
+        press(*window, opener);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_VERIFY(help.loaded());
+        QPointer<form> shown = help.instance();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        const WId id = shown->winId();
+        // Placed once more when framed; from then on it stays.
+        QTRY_VERIFY(shown->frameGeometry() != shown->geometry());
+        const QPoint place = shown->geometry().topLeft();
+
+        xdotool({"windowminimize", "--sync", QString::number(id)});
+        QTRY_VERIFY(window_property(id, "WM_STATE").contains("window state: Iconic"));
+
+        press(*window, opener);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_VERIFY2(window_property(id, "WM_STATE").contains("window state: Normal"),
+                     qPrintable(window_property(id, "WM_STATE")));
+        QVERIFY(!window_property(id, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QCOMPARE(topmost_window(), hexadecimal(id));
+        QCOMPARE(shown->geometry().topLeft(), place);
+        QCOMPARE(help.instance(), shown.data());
+        QCOMPARE(help_windows_made, 1);
     }
 };
 
