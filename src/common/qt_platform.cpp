@@ -43,13 +43,9 @@ int qt_platform::show_message_box(const QString& prompt, int style, const QStrin
         box.setIcon(style == style_ok_information ? QMessageBox::Information : QMessageBox::NoIcon);
     }
 
-    // The window that had the keyboard gets it back: a window manager may
-    // pass over a window without a taskbar entry when the box goes.
-    const QPointer<QWidget> was_active = QApplication::activeWindow();
+    const QPointer<QWidget> had_keyboard = keyboard_.before_box();
     box.exec();
-    if (!was_active.isNull() && was_active->isVisible()) {
-        was_active->activateWindow();
-    }
+    keyboard_.after_box(had_keyboard);
 
     const QAbstractButton* pressed = box.clickedButton();
     if (!yes_no) {

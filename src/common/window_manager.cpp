@@ -133,4 +133,16 @@ void window_manager::hand_on_activation(const form& leaving) {
     }
 }
 
+QPointer<QWidget> keyboard_return::before_box() const {
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? QPointer<QWidget>(active) : given_back_to_;
+}
+
+void keyboard_return::after_box(const QPointer<QWidget>& window) {
+    given_back_to_ = window;
+    if (!window.isNull() && window->isVisible()) {
+        window->activateWindow();
+    }
+}
+
 }  // namespace kestrane

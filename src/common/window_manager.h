@@ -3,10 +3,10 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 
 class QEvent;
-class QWidget;
 
 namespace kestrane {
 
@@ -35,6 +35,22 @@ private:
 
     // The windows in the order they were last shown or activated, latest first.
     QList<QPointer<form>> activation_order_;
+};
+
+// Gives the keyboard back to the window that had it before a message box:
+// a window manager may pass over a window without a taskbar entry when the
+// box goes. Boxes shown one after another give it back to the window that
+// had it before the first.
+class keyboard_return {
+public:
+    // Where the keyboard is to go back to once a box that opens now closes.
+    QPointer<QWidget> before_box() const;
+    void after_box(const QPointer<QWidget>& window);
+
+private:
+    // The last window given the keyboard back. A box that opens right after
+    // another finds no window active, as that activation has not arrived.
+    QPointer<QWidget> given_back_to_;
 };
 
 }  // namespace kestrane

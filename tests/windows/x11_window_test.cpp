@@ -89,6 +89,32 @@ public:
     plain_window() { setFixedSize(200, 100); }
 };
 
+// Answers each message box from the keyboard as a person would, once the box
+// has the keyboard: with Space and Enter in turn. Keeps the titles it saw.
+class box_answerer : public QObject {
+public:
+    box_answerer() {
+        connect(&poll_, &QTimer::timeout, this, &box_answerer::look);
+        poll_.start(20);
+    }
+
+    QStringList titles;
+
+private:
+    void look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == answered_ || !box->isActiveWindow()) {
+            return;
+        }
+        answered_ = box;
+        titles << box->windowTitle();
+        xdotool({"key", titles.size() % 2 == 1 ? "space" : "Return"});
+    }
+
+    QTimer poll_;
+    QPointer<QMessageBox> answered_;
+};
+
 }  // namespace
 
 class x11_window_test : public QObject, private kestrane::testing::program_fixture<qt_platform> {
@@ -218,6 +244,45 @@ private slots:
         QVERIFY(answered);
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(QApplication::focusWidget(), window->findChild<QLineEdit*>("Text1"));
+    }
+
+    void the_keyboard_stays_on_submit_form_data() {
+        QTest::addColumn<QStringList>("profile");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("one box") << QStringList{"Text4=600"} << QStringList{"Your verbal SAT score is out of range"};
+        QTest::newRow("two boxes") << QStringList{}
+                                   << QStringList{"Your math SAT score is out of range",
+                                                  "Your verbal SAT score is out of range"};
+        QTest::newRow("four boxes") << QStringList{"Text1=10", "Text21=4.5"}
+                                    << QStringList{"You omitted your class size", "Your GPA is over the maximum",
+                                                   "Your math SAT score is out of range",
+                                                   "Your verbal SAT score is out of range"};
+    }
+
+    // However many boxes a press of "Submit Form" shows, the main window has
+    // the keyboard again afterwards, on "Submit Form", so that Space presses
+    // it once more.
+    void the_keyboard_stays_on_submit_form() {
+        QFETCH(QStringList, profile);
+        QFETCH(QStringList, titles);
+        admission_form* window = open_main_window();
+        QVERIFY(window != nullptr);
+        for (const QString& entry : std::as_const(profile)) {
+            window->findChild<QLineEdit*>(entry.section('=', 0, 0))->setText(entry.section('=', 1));
+        }
+        auto* submit = window->findChild<QPushButton*>("Command1");
+        submit->setFocus();
+        box_answerer answerer;
+
+        xdotool({"key", "space"});
+        QTRY_COMPARE(answerer.titles, titles);
+        QTRY_VERIFY(window->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), submit);
+
+        xdotool({"key", "space"});
+        QTRY_COMPARE(answerer.titles, titles + titles);
+        QTRY_VERIFY(window->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), submit);
     }
 
     // Typed with the keyboard and submitted with the mouse, through the X
