@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QThread>
 #include <QWidget>
 #include <cstdlib>
@@ -41,6 +43,16 @@ int qt_platform::show_message_box(const QString& prompt, int style, const QStrin
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(ok);
         box.setIcon(style == style_ok_information ? QMessageBox::Information : QMessageBox::NoIcon);
+    }
+
+    // The box sizes itself to its prompt when shown; an empty item across
+    // its first row keeps it wide enough for the title bar to show the whole
+    // title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int width = title_bar_width(title) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
+                      grid->columnCount());
     }
 
     const QPointer<QWidget> had_keyboard = keyboard_.before_box();

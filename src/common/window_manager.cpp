@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +133,15 @@ void window_manager::hand_on_activation(const form& leaving) {
             return;
         }
     }
+}
+
+int title_bar_width(const QString& title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // A button is about as wide as the title bar is high.
+    const int button = metrics.height() + 8;
+    return metrics.horizontalAdvance(title) + 6 * button;
 }
 
 QPointer<QWidget> keyboard_return::before_box() const {

@@ -37,6 +37,13 @@ private:
     QList<QPointer<form>> activation_order_;
 };
 
+// The width a window needs for the window manager to show its whole title:
+// the title in the system's bold window font, and room for three buttons on
+// either side, as window managers centre the title across the whole title
+// bar. They draw titles in a font of their own that no program can ask for;
+// the usual ones are no larger than this.
+int title_bar_width(const QString& title);
+
 // Gives the keyboard back to the window that had it before a message box:
 // a window manager may pass over a window without a taskbar entry when the
 // box goes. Boxes shown one after another give it back to the window that

@@ -1,9 +1,11 @@
 // The main window on a real X display with a window manager (openbox): where
 // it lands once framed, its taskbar hint, who has the keyboard, a profile
-// typed and submitted with real key presses and a mouse click, and help
-// windows that the user minimised.
+// typed and submitted with real key presses and a mouse click, help windows
+// that the user minimised, and the titles of the message boxes.
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,9 +13,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "common/fonts.h"
@@ -88,6 +92,88 @@ class plain_window : public form {
 public:
     plain_window() { setFixedSize(200, 100); }
 };
+
+// Where the X server has a window's client area on the screen.
+QRect client_place(WId window) {
+    QProcess info;
+    info.start("xwininfo", {"-id", QString::number(window)});
+    info.waitForFinished();
+    const QString shown = QString::fromUtf8(info.readAllStandardOutput());
+    const auto value = [&shown](const char* name) {
+        return QRegularExpression(QStringLiteral("%1: *(-?\\d+)").arg(name)).match(shown).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+}
+
+// The title bar of a window as the window manager has drawn it on the
+// screen, above the client area by the frame's extents; null while the
+// window has no frame.
+QImage title_bar(WId window) {
+    const QStringList extents = window_property(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+    if (extents.size() != 4 || extents[2].toInt() <= 0) {
+        return {};
+    }
+    const int left = extents[0].toInt();
+    const int right = extents[1].toInt();
+    const int top = extents[2].toInt();
+    const QRect client = client_place(window);
+    const QString place = QStringLiteral("%1x%2+%3+%4")
+                              .arg(client.width() + left + right)
+                              .arg(top)
+                              .arg(client.left() - left)
+                              .arg(client.top() - top);
+    QProcess import;
+    import.start("import", {"-window", "root", "-crop", place, "png:-"});
+    import.waitForFinished();
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// The width of the title that a title bar shows: the widest run of columns
+// holding white, gaps narrower than 8 columns included. The window icon and
+// the buttons are runs of their own unless the title runs into them.
+int title_width(const QImage& bar) {
+    int widest = 0;
+    int start = -1;
+    int last = -1;
+    for (int x = 0; x < bar.width(); ++x) {
+        bool white = false;
+        for (int y = 0; y < bar.height() && !white; ++y) {
+            const QColor pixel = bar.pixelColor(x, y);
+            white = pixel.red() > 235 && pixel.green() > 235 && pixel.blue() > 235;
+        }
+        if (!white) {
+            continue;
+        }
+        if (start < 0 || x - last >= 8) {
+            start = x;
+        }
+        last = x;
+        widest = std::max(widest, last - start + 1);
+    }
+    return widest;
+}
+
+// Waits until a shown window is active and framed, and its title bar has
+// shown the same title width twice in a row or shows the expected one.
+int shown_title_width(const QWidget& window, int expected = -1) {
+    const QDeadlineTimer deadline(10000);
+    int width = -1;
+    while (!deadline.hasExpired()) {
+        QTest::qWait(20);
+        if (!window.isActiveWindow()) {
+            continue;
+        }
+        const QImage bar = title_bar(window.winId());
+        if (bar.isNull()) {
+            continue;
+        }
+        const int previous = std::exchange(width, title_width(bar));
+        if (width == expected || (expected < 0 && width > 0 && width == previous)) {
+            break;
+        }
+    }
+    return width;
+}
 
 // Answers each message box from the keyboard as a person would, once the box
 // has the keyboard: with Space and Enter in turn. Keeps the titles it saw.
@@ -181,13 +267,7 @@ private slots:
                                                .arg(window->frameGeometry().width())
                                                .arg(window->frameGeometry().height())));
         // Where the X server has the client area: inside that frame.
-        QProcess info;
-        info.start("xwininfo", {"-id", QString::number(window->winId())});
-        QVERIFY(info.waitForFinished());
-        const QString shown = QString::fromUtf8(info.readAllStandardOutput());
-        const QPoint client = window->geometry().topLeft();
-        QVERIFY2(shown.contains(QString("Absolute upper-left X:  %1\n").arg(client.x())), qPrintable(shown));
-        QVERIFY2(shown.contains(QString("Absolute upper-left Y:  %1\n").arg(client.y())), qPrintable(shown));
+        QCOMPARE(client_place(window->winId()).topLeft(), window->geometry().topLeft());
     }
 
     void the_window_manager_sees_the_definition() {
@@ -303,6 +383,61 @@ private slots:
         QTRY_COMPARE(Text13->document()->blockCount(), 154);
         QVERIFY(!window->findChild<QLineEdit*>("Text3")->text().isEmpty());
         QVERIFY(!window->findChild<QPlainTextEdit*>("Text10")->toPlainText().isEmpty());
+    }
+
+    void every_message_box_shows_its_whole_title_data() {
+        QTest::addColumn<QString>("title");
+        for (const char* title : {
+                 // "Submit Form"
+                 "You omitted your class size",
+                 "Your GPA is over the maximum",
+                 "Your math SAT score is out of range",
+                 "Your verbal SAT score is out of range",
+                 "You omitted your extracurricular rank",
+                 "Your class rank is out of range",
+                 "Your class size is out of range",
+                 "Your class size is zero",
+                 "Your GPA is out of range",
+                 "Your SATII scores are out of range",
+                 "Your extracurricular rank is out of range",
+                 // the splash window, the quit question and printing
+                 "Please Change Screen Resolution",
+                 "Quit?",
+                 "Printing failed",
+                 // the Help menu
+                 "Primary, Saftey, and Reach Schools help",
+                 "How to improve your admissions chances",
+                 "Most Selective Colleges Help",
+             }) {
+            QTest::newRow(title) << QString(title);
+        }
+    }
+
+    // Openbox cuts a title that does not fit its title bar. With a short
+    // prompt and no icon a box is as narrow as it gets; its title bar still
+    // shows the title as wide as a window with room to spare does. The box
+    // opens over that window, as boxes open over the main window.
+    void every_message_box_shows_its_whole_title() {
+        QFETCH(QString, title);
+        QWidget roomy;
+        roomy.setWindowTitle(title);
+        roomy.setFixedSize(900, 40);
+        roomy.show();
+        QVERIFY(QTest::qWaitForWindowActive(&roomy));
+        const int whole = shown_title_width(roomy);
+        QVERIFY(whole > 0);
+
+        int shown = -1;
+        QTimer::singleShot(0, [&shown, whole] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+                    shown = shown_title_width(*box, whole);
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        });
+        os->show_message_box("Please reenter\r", style_ok, title);
+        QCOMPARE(shown, whole);
     }
 
     void a_minimised_help_window_comes_back_data() {
