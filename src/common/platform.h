@@ -5,7 +5,9 @@
 
 namespace kestrane {
 
-// Message box styles, as sums of the classic flags.
+// Message box styles: the buttons (0 OK, 4 Yes and No) plus the icon (32
+// question, 48 exclamation, 64 information) plus 256 when the second button
+// is preselected.
 inline constexpr int style_ok = 0;                   // OK, no icon
 inline constexpr int style_ok_information = 64;      // OK, information icon
 inline constexpr int style_yes_no_exclamation = 52;  // Yes and No, exclamation icon, Yes preselected

@@ -52,6 +52,7 @@ class keyboard_return {
 public:
     // Where the keyboard is to go back to once a box that opens now closes.
     QPointer<QWidget> before_box() const;
+    // Once the box has closed.
     void after_box(const QPointer<QWidget>& window);
 
 private:
