@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -7,10 +8,12 @@
 #include <functional>
 
 #include "common/platform.h"
+#include "common/window_manager.h"
 
 namespace kestrane {
 
 class form_slot;
+struct program;
 
 // A window of the program: Load runs on_load before the window is first seen;
 // every close request, from the program or the window system, runs on_unload
@@ -20,10 +23,6 @@ class form : public QWidget {
 
 public:
     explicit form(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
-
-    // While the program ends, windows close without their Unload events.
-    static void begin_program_end();
-    static bool program_ending();
 
     // The first step of every Load handler: centred across the screen from
     // the window's outer size, then moved down by offset twips.
@@ -36,6 +35,7 @@ public:
     // Whether the window has a taskbar entry (it has one unless told
     // otherwise). Set before the window is shown.
     void set_taskbar_entry(bool shown) { taskbar_entry_ = shown; }
+    bool taskbar_entry() const { return taskbar_entry_; }
 
     // The background picture, drawn unscaled from the top-left corner over
     // the window's background colour. A null picture draws nothing.
@@ -55,17 +55,14 @@ protected:
 private:
     friend class form_slot;
     void place(platform& os, float offset_twips);
-    void leave_out_of_taskbar();
-    void hand_on_activation();
+    // While the program ends, windows close without their Unload events.
+    bool program_ending() const;
 
     form_slot* slot_ = nullptr;
     bool unloaded_ = false;
     bool taskbar_entry_ = true;
     QPixmap picture_;
-    // Set from a placement made before the window manager's frame was known.
-    platform* placed_by_ = nullptr;
-    float placed_offset_ = 0.0F;
-    QPoint placed_at_;
+    unframed_placement unframed_;
 };
 
 // The one instance of a window class. Show loads the window when it is not
@@ -74,8 +71,7 @@ class form_slot {
 public:
     using factory = std::function<form*()>;
 
-    form_slot() = default;
-    explicit form_slot(factory make) : make_(std::move(make)) {}
+    explicit form_slot(program& app) : app_(app) {}
     form_slot(const form_slot&) = delete;
     form_slot& operator=(const form_slot&) = delete;
     ~form_slot();
@@ -104,8 +100,11 @@ private:
     friend class form;
     void forget(form* window);
 
+    program& app_;
     factory make_;
     QPointer<form> instance_;
+    // Unloaded windows not yet deleted: they leave the program with the slot.
+    QList<QPointer<form>> unloaded_;
 };
 
 }  // namespace kestrane

@@ -5,7 +5,9 @@
 
 namespace kestrane {
 
-// Message box styles, as sums of the classic flags.
+// Message box styles: the buttons (0 OK, 4 Yes and No) plus the icon (32
+// question, 48 exclamation, 64 information) plus 256 when the second button
+// is preselected.
 inline constexpr int style_ok = 0;                   // OK, no icon
 inline constexpr int style_ok_information = 64;      // OK, information icon
 inline constexpr int style_yes_no_exclamation = 52;  // Yes and No, exclamation icon, Yes preselected
@@ -40,7 +42,9 @@ public:
     // The screen's width and height in twips.
     virtual twips_size screen_size() = 0;
 
-    // Ends the program at once: every window closes without its Unload event.
+    // Ends the program at once: every window closes, and no further event is
+    // handled. The windows call program::end_program, which first marks the
+    // end so that they close without their Unload events.
     virtual void end_program() = 0;
 
     // The width of a text in the given font, in device pixels (logical width

@@ -2,6 +2,7 @@
 
 #include "common/form.h"
 #include "common/platform.h"
+#include "common/window_manager.h"
 
 namespace kestrane {
 
@@ -13,15 +14,27 @@ struct program {
     program(const program&) = delete;
     program& operator=(const program&) = delete;
 
+    // Ends the program at once; no window runs an Unload handler after this.
+    void end_program() {
+        ending = true;
+        os.end_program();
+    }
+
     platform& os;
 
-    form_slot startup_form;
-    form_slot admission_form;
-    form_slot Good_bye_form;
-    form_slot class_rank_help_form;
-    form_slot SAT_help_form;
-    form_slot extracurricular_rank_help_form;
-    form_slot about_form;
+    // Set by end_program: windows close without their Unload events, and Show
+    // shows nothing.
+    bool ending = false;
+    // Declared before the windows, which use it until they are destroyed.
+    kestrane::window_manager window_manager;
+
+    form_slot startup_form{*this};
+    form_slot admission_form{*this};
+    form_slot Good_bye_form{*this};
+    form_slot class_rank_help_form{*this};
+    form_slot SAT_help_form{*this};
+    form_slot extracurricular_rank_help_form{*this};
+    form_slot about_form{*this};
 };
 
 }  // namespace kestrane

@@ -2,16 +2,17 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QThread>
 #include <QWidget>
 #include <cstdlib>
 
 #include "common/cups_destination.h"
-#include "common/form.h"
 #include "common/twips.h"
 
 namespace kestrane {
@@ -47,13 +48,19 @@ int qt_platform::show_message_box(const QString& prompt, int style, const QStrin
         box.setIcon(style == style_ok_information ? QMessageBox::Information : QMessageBox::NoIcon);
     }
 
-    // The window that had the keyboard gets it back: a window manager may
-    // pass over a window without a taskbar entry when the box goes.
-    const QPointer<QWidget> was_active = QApplication::activeWindow();
-    box.exec();
-    if (!was_active.isNull() && was_active->isVisible()) {
-        was_active->activateWindow();
+    // The box sizes itself to its prompt when shown; an empty item across
+    // its first row keeps it wide enough for the title bar to show the whole
+    // title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int width = title_bar_width(title) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
+                      grid->columnCount());
     }
+
+    const QPointer<QWidget> had_keyboard = keyboard_.before_box();
+    box.exec();
+    keyboard_.after_box(had_keyboard);
 
     const QAbstractButton* pressed = box.clickedButton();
     if (!yes_no) {
@@ -79,7 +86,6 @@ twips_size qt_platform::screen_size() {
 }
 
 void qt_platform::end_program() {
-    form::begin_program_end();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* widget : windows) {
         const QPointer<QWidget> window = widget;

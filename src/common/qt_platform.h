@@ -2,6 +2,7 @@
 
 #include "common/platform.h"
 #include "common/printer.h"
+#include "common/window_manager.h"
 
 namespace kestrane {
 
@@ -28,6 +29,7 @@ public:
 
 private:
     line_printer printer_;
+    keyboard_return keyboard_;
 };
 
 }  // namespace kestrane

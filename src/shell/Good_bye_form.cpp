@@ -54,11 +54,11 @@ Good_bye_form::Good_bye_form(program& app)
 
 void Good_bye_form::on_load() { center_on_screen(app_.os, -200.0F); }
 
-void Good_bye_form::CONTINUE_COMMAND_Click() { app_.os.end_program(); }
+void Good_bye_form::CONTINUE_COMMAND_Click() { app_.end_program(); }
 
 void Good_bye_form::on_unload(std::int16_t& cancel) {
     (void)cancel;
-    app_.os.end_program();
+    app_.end_program();
 }
 
 }  // namespace kestrane

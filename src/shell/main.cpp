@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     // The splash window's Load handler may end the program before anything
     // is shown; there is then no event loop to run.
     app.startup_form.Show();
-    if (kestrane::form::program_ending()) {
+    if (app.ending) {
         return 0;
     }
     return QApplication::exec();

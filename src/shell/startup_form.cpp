@@ -114,7 +114,7 @@ void startup_form::on_load() {
         const int answer = app_.os.show_message_box(large_fonts_warning(), style_yes_no_exclamation,
                                                     "Please Change Screen Resolution");
         if (answer != answer_yes) {
-            app_.os.end_program();
+            app_.end_program();
             return;
         }
     }

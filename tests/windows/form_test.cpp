@@ -76,16 +76,29 @@ private slots:
         QCOMPARE(made, 1);
     }
 
-    void show_on_a_hidden_window_raises_no_load_and_keeps_its_place() {
+    void show_on_a_loaded_window_raises_no_load_and_keeps_its_place_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("minimised by the user") << true;
+    }
+
+    void show_on_a_loaded_window_raises_no_load_and_keeps_its_place() {
+        QFETCH(bool, minimised);
         app->about_form.Show();
         counting_form* shown = window();
         shown->move(40, 50);
-        app->about_form.Hide();
-        QVERIFY(!shown->isVisible());
+        if (minimised) {
+            shown->showMinimized();
+            QVERIFY(shown->isMinimized());
+        } else {
+            app->about_form.Hide();
+            QVERIFY(!shown->isVisible());
+        }
         QVERIFY(app->about_form.loaded());
         app->about_form.Show();
         QCOMPARE(window(), shown);
         QVERIFY(shown->isVisible());
+        QVERIFY(!shown->isMinimized());
         QCOMPARE(shown->loads, 1);
         QCOMPARE(shown->pos(), QPoint(40, 50));
     }
@@ -173,6 +186,28 @@ private slots:
         QVERIFY(app->about_form.Unload());
         QCOMPARE(hidden->unloads, 1);
         QVERIFY(!app->about_form.loaded());
+    }
+
+    // Once the program ends its windows close without their Unload events and
+    // nothing more is shown; a program made afterwards starts afresh.
+    void the_end_belongs_to_its_program() {
+        app->about_form.Show();
+        QPointer<counting_form> shown = window();
+        app->end_program();
+        QCOMPARE(os->end_program_calls, 1);
+        QVERIFY(shown->close());
+        QCOMPARE(shown->unloads, 0);
+        app->SAT_help_form.set_factory([this] { return new counting_form(*os); });
+        app->SAT_help_form.Show();
+        QVERIFY(!app->SAT_help_form.instance()->isVisible());
+
+        destroy_program();
+        init();
+        app->about_form.Show();
+        counting_form* next = window();
+        QVERIFY(next->isVisible());
+        QVERIFY(app->about_form.Unload());
+        QCOMPARE(next->unloads, 1);
     }
 
     void unload_of_a_window_not_loaded_does_nothing() {

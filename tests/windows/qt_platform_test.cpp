@@ -107,10 +107,10 @@ int end_program_child(int argc, char** argv, const QByteArray& when) {
     app.SAT_help_form.set_factory([] { return new talking_form; });
     app.SAT_help_form.Load();  // loaded and hidden
     if (when == "load") {
-        app.startup_form.set_factory([&os] {
+        app.startup_form.set_factory([&app] {
             auto* window = new talking_form;
-            window->when_loaded = [&os] {
-                os.end_program();
+            window->when_loaded = [&app] {
+                app.end_program();
                 std::puts("handler went on");
             };
             return window;
@@ -120,7 +120,7 @@ int end_program_child(int argc, char** argv, const QByteArray& when) {
         std::puts("load returned");
     } else {
         app.about_form.Show();
-        QTimer::singleShot(0, [&os] { os.end_program(); });
+        QTimer::singleShot(0, [&app] { app.end_program(); });
         QTimer::singleShot(200, [] { std::puts("event after the end"); });
     }
     std::fflush(stdout);

@@ -1,24 +1,33 @@
 // The main window on a real X display with a window manager (openbox): where
-// it lands once framed, its taskbar hint, who has the keyboard, and a profile
-// typed and submitted with real key presses and a mouse click, and pastes
-// from selections that another program offers or nobody owns.
+// it lands once framed, its taskbar hint, who has the keyboard, a profile
+// typed and submitted with real key presses and a mouse click, pastes from
+// selections that another program offers or nobody owns, help windows that
+// the user minimised, and the titles of the message boxes.
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "common/fonts.h"
 #include "common/program.h"
 #include "common/qt_platform.h"
 #include "estimator/admission_form.h"
+#include "guidance/help_forms.h"
 #include "window_fixture.h"
 
 using namespace kestrane;
@@ -26,15 +35,19 @@ using kestrane::testing::box_text;
 using kestrane::testing::editable_boxes;
 using kestrane::testing::set_box_text;
 
+Q_DECLARE_METATYPE(form_slot program::*)
+
 namespace {
 
-// What xprop says of one property of a window.
-QString window_property(WId window, const char* property) {
-    QProcess xprop;
-    xprop.start("xprop", {"-id", QString::number(window), property});
-    xprop.waitForFinished();
-    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+QString xprop(const QStringList& arguments) {
+    QProcess tool;
+    tool.start("xprop", arguments);
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
+
+// What xprop says of one property of a window.
+QString window_property(WId window, const char* property) { return xprop({"-id", QString::number(window), property}); }
 
 void xdotool(const QStringList& arguments) {
     QProcess tool;
@@ -72,6 +85,41 @@ private:
     QProcess xclip_;
 };
 
+// Moves the real mouse to a point on the screen and clicks there. A move
+// with --sync to where the pointer already is would wait for a motion that
+// never comes.
+void click_at(QPoint point) {
+    if (QCursor::pos() == point) {
+        xdotool({"click", "1"});
+    } else {
+        xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    }
+}
+
+// Presses a button or chooses an item of the Help menu of the main window
+// with the mouse.
+void press(const admission_form& window, const QString& control) {
+    if (const auto* button = window.findChild<QPushButton*>(control)) {
+        click_at(button->mapToGlobal(button->rect().center()));
+        return;
+    }
+    const auto* bar = window.findChild<QMenuBar*>();
+    auto* menu = window.findChild<QMenu*>("help_menu");
+    click_at(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()));
+    QTRY_VERIFY(menu->isVisible());
+    const auto* item = window.findChild<QAction*>(control);
+    QVERIFY(item != nullptr);
+    click_at(menu->mapToGlobal(menu->actionGeometry(const_cast<QAction*>(item)).center()));
+}
+
+// The window the window manager has stacked above every other.
+QString topmost_window() {
+    const QString stacking = xprop({"-root", "_NET_CLIENT_LIST_STACKING"});
+    return stacking.section(QLatin1Char(' '), -1);
+}
+
+QString hexadecimal(WId window) { return QStringLiteral("0x%1").arg(window, 0, 16); }
+
 // A plain decorated window that stands in for a help window.
 class plain_window : public form {
     Q_OBJECT
@@ -80,10 +128,120 @@ public:
     plain_window() { setFixedSize(200, 100); }
 };
 
+// Where the X server has a window's client area on the screen.
+QRect client_place(WId window) {
+    QProcess info;
+    info.start("xwininfo", {"-id", QString::number(window)});
+    info.waitForFinished();
+    const QString shown = QString::fromUtf8(info.readAllStandardOutput());
+    const auto value = [&shown](const char* name) {
+        return QRegularExpression(QStringLiteral("%1: *(-?\\d+)").arg(name)).match(shown).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+}
+
+// The title bar of a window as the window manager has drawn it on the
+// screen, above the client area by the frame's extents; null while the
+// window has no frame.
+QImage title_bar(WId window) {
+    const QStringList extents = window_property(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+    if (extents.size() != 4 || extents[2].toInt() <= 0) {
+        return {};
+    }
+    const int left = extents[0].toInt();
+    const int right = extents[1].toInt();
+    const int top = extents[2].toInt();
+    const QRect client = client_place(window);
+    const QString place = QStringLiteral("%1x%2+%3+%4")
+                              .arg(client.width() + left + right)
+                              .arg(top)
+                              .arg(client.left() - left)
+                              .arg(client.top() - top);
+    QProcess import;
+    import.start("import", {"-window", "root", "-crop", place, "png:-"});
+    import.waitForFinished();
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// The width of the title that a title bar shows: the widest run of columns
+// holding white, gaps narrower than 8 columns included. The window icon and
+// the buttons are runs of their own unless the title runs into them.
+int title_width(const QImage& bar) {
+    int widest = 0;
+    int start = -1;
+    int last = -1;
+    for (int x = 0; x < bar.width(); ++x) {
+        bool white = false;
+        for (int y = 0; y < bar.height() && !white; ++y) {
+            const QColor pixel = bar.pixelColor(x, y);
+            white = pixel.red() > 235 && pixel.green() > 235 && pixel.blue() > 235;
+        }
+        if (!white) {
+            continue;
+        }
+        if (start < 0 || x - last >= 8) {
+            start = x;
+        }
+        last = x;
+        widest = std::max(widest, last - start + 1);
+    }
+    return widest;
+}
+
+// Waits until a shown window is active and framed, and its title bar has
+// shown the same title width twice in a row or shows the expected one.
+int shown_title_width(const QWidget& window, int expected = -1) {
+    const QDeadlineTimer deadline(10000);
+    int width = -1;
+    while (!deadline.hasExpired()) {
+        QTest::qWait(20);
+        if (!window.isActiveWindow()) {
+            continue;
+        }
+        const QImage bar = title_bar(window.winId());
+        if (bar.isNull()) {
+            continue;
+        }
+        const int previous = std::exchange(width, title_width(bar));
+        if (width == expected || (expected < 0 && width > 0 && width == previous)) {
+            break;
+        }
+    }
+    return width;
+}
+
+// Answers each message box from the keyboard as a person would, once the box
+// has the keyboard: with Space and Enter in turn. Keeps the titles it saw.
+class box_answerer : public QObject {
+public:
+    box_answerer() {
+        connect(&poll_, &QTimer::timeout, this, &box_answerer::look);
+        poll_.start(20);
+    }
+
+    QStringList titles;
+
+private:
+    void look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == answered_ || !box->isActiveWindow()) {
+            return;
+        }
+        answered_ = box;
+        titles << box->windowTitle();
+        xdotool({"key", titles.size() % 2 == 1 ? "space" : "Return"});
+    }
+
+    QTimer poll_;
+    QPointer<QMessageBox> answered_;
+};
+
 }  // namespace
 
 class x11_window_test : public QObject, private kestrane::testing::program_fixture<qt_platform> {
     Q_OBJECT
+
+    int help_windows_made = 0;
 
     admission_form* main_window() const { return app->admission_form.as<admission_form>(); }
 
@@ -109,6 +267,19 @@ private slots:
         make_program();
         app->admission_form.set_factory([this] { return new admission_form(*app); });
         app->about_form.set_factory([] { return new plain_window; });
+        help_windows_made = 0;
+        app->class_rank_help_form.set_factory([this] {
+            ++help_windows_made;
+            return new class_rank_help_form(*app);
+        });
+        app->SAT_help_form.set_factory([this] {
+            ++help_windows_made;
+            return new SAT_help_form(*app);
+        });
+        app->extracurricular_rank_help_form.set_factory([this] {
+            ++help_windows_made;
+            return new extracurricular_rank_help_form(*app);
+        });
     }
 
     void cleanup() { destroy_program(); }
@@ -131,13 +302,7 @@ private slots:
                                                .arg(window->frameGeometry().width())
                                                .arg(window->frameGeometry().height())));
         // Where the X server has the client area: inside that frame.
-        QProcess info;
-        info.start("xwininfo", {"-id", QString::number(window->winId())});
-        QVERIFY(info.waitForFinished());
-        const QString shown = QString::fromUtf8(info.readAllStandardOutput());
-        const QPoint client = window->geometry().topLeft();
-        QVERIFY2(shown.contains(QString("Absolute upper-left X:  %1\n").arg(client.x())), qPrintable(shown));
-        QVERIFY2(shown.contains(QString("Absolute upper-left Y:  %1\n").arg(client.y())), qPrintable(shown));
+        QCOMPARE(client_place(window->winId()).topLeft(), window->geometry().topLeft());
     }
 
     void the_window_manager_sees_the_definition() {
@@ -196,6 +361,45 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window->findChild<QLineEdit*>("Text1"));
     }
 
+    void the_keyboard_stays_on_submit_form_data() {
+        QTest::addColumn<QStringList>("profile");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("one box") << QStringList{"Text4=600"} << QStringList{"Your verbal SAT score is out of range"};
+        QTest::newRow("two boxes") << QStringList{}
+                                   << QStringList{"Your math SAT score is out of range",
+                                                  "Your verbal SAT score is out of range"};
+        QTest::newRow("four boxes") << QStringList{"Text1=10", "Text21=4.5"}
+                                    << QStringList{"You omitted your class size", "Your GPA is over the maximum",
+                                                   "Your math SAT score is out of range",
+                                                   "Your verbal SAT score is out of range"};
+    }
+
+    // However many boxes a press of "Submit Form" shows, the main window has
+    // the keyboard again afterwards, on "Submit Form", so that Space presses
+    // it once more.
+    void the_keyboard_stays_on_submit_form() {
+        QFETCH(QStringList, profile);
+        QFETCH(QStringList, titles);
+        admission_form* window = open_main_window();
+        QVERIFY(window != nullptr);
+        for (const QString& entry : std::as_const(profile)) {
+            window->findChild<QLineEdit*>(entry.section('=', 0, 0))->setText(entry.section('=', 1));
+        }
+        auto* submit = window->findChild<QPushButton*>("Command1");
+        submit->setFocus();
+        box_answerer answerer;
+
+        xdotool({"key", "space"});
+        QTRY_COMPARE(answerer.titles, titles);
+        QTRY_VERIFY(window->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), submit);
+
+        xdotool({"key", "space"});
+        QTRY_COMPARE(answerer.titles, titles + titles);
+        QTRY_VERIFY(window->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), submit);
+    }
+
     // Typed with the keyboard and submitted with the mouse, through the X
     // server as a person would.
     void a_typed_profile_gives_results() {
@@ -208,9 +412,7 @@ private slots:
         QCOMPARE(window->findChild<QLineEdit*>("Text1")->text(), QString("10"));
         QCOMPARE(window->findChild<QLineEdit*>("Text5")->text(), QString("680"));
 
-        auto* submit = window->findChild<QPushButton*>("Command1");
-        const QPoint middle = submit->mapToGlobal(submit->rect().center());
-        xdotool({"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y()), "click", "1"});
+        press(*window, "Command1");
 
         auto* Text13 = window->findChild<QPlainTextEdit*>("Text13");
         QTRY_COMPARE(Text13->document()->blockCount(), 154);
@@ -267,6 +469,110 @@ private slots:
             paste_into(box);
             QVERIFY2(box_text(box) == "kept9", qPrintable(QString("%1: %2").arg(name, box_text(box))));
         }
+    }
+
+    void every_message_box_shows_its_whole_title_data() {
+        QTest::addColumn<QString>("title");
+        for (const char* title : {
+                 // "Submit Form"
+                 "You omitted your class size",
+                 "Your GPA is over the maximum",
+                 "Your math SAT score is out of range",
+                 "Your verbal SAT score is out of range",
+                 "You omitted your extracurricular rank",
+                 "Your class rank is out of range",
+                 "Your class size is out of range",
+                 "Your class size is zero",
+                 "Your GPA is out of range",
+                 "Your SATII scores are out of range",
+                 "Your extracurricular rank is out of range",
+                 // the splash window, the quit question and printing
+                 "Please Change Screen Resolution",
+                 "Quit?",
+                 "Printing failed",
+                 // the Help menu
+                 "Primary, Saftey, and Reach Schools help",
+                 "How to improve your admissions chances",
+                 "Most Selective Colleges Help",
+             }) {
+            QTest::newRow(title) << QString(title);
+        }
+    }
+
+    // Openbox cuts a title that does not fit its title bar. With a short
+    // prompt and no icon a box is as narrow as it gets; its title bar still
+    // shows the title as wide as a window with room to spare does. The box
+    // opens over that window, as boxes open over the main window.
+    void every_message_box_shows_its_whole_title() {
+        QFETCH(QString, title);
+        QWidget roomy;
+        roomy.setWindowTitle(title);
+        roomy.setFixedSize(900, 40);
+        roomy.show();
+        QVERIFY(QTest::qWaitForWindowActive(&roomy));
+        const int whole = shown_title_width(roomy);
+        QVERIFY(whole > 0);
+
+        int shown = -1;
+        QTimer::singleShot(0, [&shown, whole] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+                    shown = shown_title_width(*box, whole);
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        });
+        os->show_message_box("Please reenter\r", style_ok, title);
+        QCOMPARE(shown, whole);
+    }
+
+    void a_minimised_help_window_comes_back_data() {
+        QTest::addColumn<form_slot program::*>("slot");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("class rank help, Help button") << &program::class_rank_help_form << "Command3";
+        QTest::newRow("class rank help, Help menu") << &program::class_rank_help_form << "class_menu";
+        QTest::newRow("SAT help, Help button") << &program::SAT_help_form << "Command4";
+        QTest::newRow("SAT help, Help menu") << &program::SAT_help_form << "sat_menu";
+        QTest::newRow("extracurricular help, Help button") << &program::extracurricular_rank_help_form << "Command2";
+        QTest::newRow("extracurricular help, Help menu") << &program::extracurricular_rank_help_form << "extra_menu";
+    }
+
+    // Openbox gives a help window a minimise button whatever the window asks.
+    // Its opener brings a minimised help window back where it was and in
+    // front, without loading it again.
+    void a_minimised_help_window_comes_back() {
+        QFETCH(form_slot program::*, slot);
+        QFETCH(QString, opener);
+        admission_form* window = open_main_window();
+        QVERIFY(window != nullptr);
+        form_slot& help = (*app).*slot;
+        press(*window, opener);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_VERIFY(help.loaded());
+        QPointer<form> shown = help.instance();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        const WId id = shown->winId();
+        // Placed once more when framed; from then on it stays.
+        QTRY_VERIFY(shown->frameGeometry() != shown->geometry());
+        const QPoint place = shown->geometry().topLeft();
+
+        xdotool({"windowminimize", "--sync", QString::number(id)});
+        QTRY_VERIFY(window_property(id, "WM_STATE").contains("window state: Iconic"));
+
+        press(*window, opener);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_VERIFY2(window_property(id, "WM_STATE").contains("window state: Normal"),
+                     qPrintable(window_property(id, "WM_STATE")));
+        QVERIFY(!window_property(id, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QCOMPARE(topmost_window(), hexadecimal(id));
+        QCOMPARE(shown->geometry().topLeft(), place);
+        QCOMPARE(help.instance(), shown.data());
+        QCOMPARE(help_windows_made, 1);
     }
 };
 
