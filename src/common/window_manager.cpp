@@ -58,13 +58,18 @@ void add_skip_taskbar_state(xcb_connection_t* connection, xcb_window_t window) {
         xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &skip_taskbar);
     }
 }
+
+// The connection to the X server, or nullptr where there is none: the
+// offscreen platform answers for X11 too, without a connection.
+xcb_connection_t* x11_connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
 #endif
 
 void leave_out_of_taskbar(QWidget& window) {
 #if QT_CONFIG(xcb)
-    // The offscreen platform answers for X11 too, without a connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11_connection();
     if (connection != nullptr && window.windowHandle() != nullptr) {
         add_skip_taskbar_state(connection, static_cast<xcb_window_t>(window.windowHandle()->winId()));
     }
@@ -154,6 +159,25 @@ void keyboard_return::after_box(const QPointer<QWidget>& window) {
     if (!window.isNull() && window->isVisible()) {
         window->activateWindow();
     }
+}
+
+void clear_window_name(QWidget& window) {
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr) {
+        return;
+    }
+    const xcb_intern_atom_cookie_t name_cookie = ask_atom(connection, "_NET_WM_NAME");
+    const xcb_intern_atom_cookie_t utf8_cookie = ask_atom(connection, "UTF8_STRING");
+    const xcb_atom_t net_wm_name = atom_of(connection, name_cookie);
+    const xcb_atom_t utf8_string = atom_of(connection, utf8_cookie);
+    if (net_wm_name != XCB_ATOM_NONE && utf8_string != XCB_ATOM_NONE) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), net_wm_name,
+                            utf8_string, 8, 0, nullptr);
+    }
+#else
+    (void)window;
+#endif
 }
 
 }  // namespace kestrane

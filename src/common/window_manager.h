@@ -44,6 +44,11 @@ private:
 // the usual ones are no larger than this.
 int title_bar_width(const QString& title);
 
+// Qt gives a window without a title the program's name in _NET_WM_NAME (its
+// WM_NAME stays empty); for a window with no caption at all, this empties the
+// name. Call it while the window is still unmapped.
+void clear_window_name(QWidget& window);
+
 // Gives the keyboard back to the window that had it before a message box:
 // a window manager may pass over a window without a taskbar entry when the
 // box goes. Boxes shown one after another give it back to the window that

@@ -1,19 +1,12 @@
 #include "shell/startup_form.h"
 
-#include <QGuiApplication>
 #include <QShowEvent>
 #include <QStringList>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 #include "common/fonts.h"
 #include "common/labels.h"
 #include "common/twips.h"
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
+#include "common/window_manager.h"
 
 namespace kestrane {
 
@@ -45,36 +38,6 @@ QString large_fonts_warning() {
         "Click on no if you'd like to exit the game and adjust your screen settings",
     };
     return lines.join(QChar('\r'));
-}
-
-// Qt gives a window without a title the program's name in _NET_WM_NAME (its
-// WM_NAME stays empty); the splash window has no caption at all, so the name
-// is emptied while the window is still unmapped.
-void clear_window_name(QWidget& window) {
-#if QT_CONFIG(xcb)
-    // The offscreen platform answers for X11 too, without a connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr) {
-        return;
-    }
-    const auto atom = [connection](const char* name) {
-        const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t found = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
-    const xcb_atom_t net_wm_name = atom("_NET_WM_NAME");
-    const xcb_atom_t utf8_string = atom("UTF8_STRING");
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    if (net_wm_name != XCB_ATOM_NONE && utf8_string != XCB_ATOM_NONE) {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, net_wm_name, utf8_string, 8, 0, nullptr);
-    }
-#else
-    (void)window;
-#endif
 }
 
 }  // namespace
