@@ -130,6 +130,19 @@ def start_xvfb(env):
     return xvfb, int(number)
 
 
+def start_session_bus(env):
+    """A private D-Bus session bus, as every desktop session has one; the
+    programs' accessibility support connects to it at their first label."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        bus.kill()
+        sys.exit("dbus-daemon did not start")
+    env["DBUS_SESSION_BUS_ADDRESS"] = address
+    return bus
+
+
 def peak_memory_kib(pid):
     for line in Path(f"/proc/{pid}/status").read_text().splitlines():
         if line.startswith("VmHWM:"):
@@ -165,6 +178,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build", help="the build folder (default: build)")
     parser.add_argument("--runs", type=int, default=21, help="counted runs of each program (default: 21)")
+    parser.add_argument("--no-session-bus", action="store_true",
+                        help="give the programs no D-Bus session bus, as in CI (default: a private one, as on a desktop)")
     parser.add_argument("--settle", type=float, default=0.3,
                         help="seconds between the mapping and reading the peak memory (default: 0.3)")
     arguments = parser.parse_args()
@@ -183,6 +198,9 @@ def main():
                     "XDG_CACHE_HOME": f"{temp}/cache", "XDG_DATA_HOME": f"{temp}/data",
                     "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "xcb"})
         xvfb, number = start_xvfb(env)
+        bus = None
+        if not arguments.no_session_bus:
+            bus = start_session_bus(env)
         try:
             env["DISPLAY"] = f":{number}"
             display = Display(number)
@@ -196,10 +214,13 @@ def main():
                         memory[name].append(peak)
             display.close()
         finally:
-            xvfb.send_signal(signal.SIGTERM)
-            xvfb.wait()
+            for server in (bus, xvfb):
+                if server is not None:
+                    server.send_signal(signal.SIGTERM)
+                    server.wait()
 
-    print(f"Xvfb 1024x768 at 96 DPI, no window manager; {arguments.runs} runs each, medians")
+    bus = "no session bus" if arguments.no_session_bus else "a private session bus"
+    print(f"Xvfb 1024x768 at 96 DPI, no window manager, {bus}; {arguments.runs} runs each, medians")
     for name in programs:
         print(f"  {name:9} {statistics.median(times[name]):6.1f} ms to the splash window "
               f"(fastest {min(times[name]):.1f}, slowest {max(times[name]):.1f}), "

@@ -1,6 +1,7 @@
 #include "common/cups_destination.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QFile>
 #include <QLocale>
@@ -20,6 +21,72 @@ const char* const job_title = "Kestrane";
 
 const QString unreadable = QStringLiteral("The temporary file for the document could not be read.");
 
+// What the program calls of libcups.
+// clang-format off
+#define KESTRANE_CUPS_FUNCTIONS(use) \
+    use(cupsCancelJob2) \
+    use(cupsCopyDestInfo) \
+    use(cupsCreateJob) \
+    use(cupsEncryption) \
+    use(cupsFindDestDefault) \
+    use(cupsFinishDocument) \
+    use(cupsFreeDestInfo) \
+    use(cupsFreeDests) \
+    use(cupsGetDestMediaDefault) \
+    use(cupsGetNamedDest) \
+    use(cupsLastError) \
+    use(cupsLastErrorString) \
+    use(cupsServer) \
+    use(cupsStartDocument) \
+    use(cupsWriteRequestData) \
+    use(httpClose) \
+    use(httpConnect2) \
+    use(httpSetTimeout) \
+    use(ippErrorString) \
+    use(ippFindAttribute) \
+    use(ippGetCollection) \
+    use(ippGetInteger) \
+    use(ippPort)
+// clang-format on
+
+// libcups, loaded when a document is first printed rather than at every
+// start: with the libraries it needs in turn (TLS, Kerberos, Avahi, ...) it
+// costs a start some 12 ms and 3 MiB. It stays loaded once loaded.
+class cups_library {
+public:
+    cups_library() = default;
+    cups_library(const cups_library&) = delete;
+    cups_library& operator=(const cups_library&) = delete;
+    ~cups_library() {
+        if (handle_ != nullptr) {
+            dlclose(handle_);
+        }
+    }
+
+    // An empty text when every function was found, else the reason.
+    QString load() {
+        handle_ = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        bool found = handle_ != nullptr;
+#define KESTRANE_CUPS_FIND(name) \
+    found = found && (name = reinterpret_cast<decltype(name)>(dlsym(handle_, #name))) != nullptr;
+        KESTRANE_CUPS_FUNCTIONS(KESTRANE_CUPS_FIND)
+#undef KESTRANE_CUPS_FIND
+        if (!found) {
+            const char* error = dlerror();
+            return QStringLiteral("The print system could not be loaded (%1).")
+                .arg(QString::fromLocal8Bit(error != nullptr ? error : "libcups.so.2"));
+        }
+        return {};
+    }
+
+#define KESTRANE_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    KESTRANE_CUPS_FUNCTIONS(KESTRANE_CUPS_POINTER)
+#undef KESTRANE_CUPS_POINTER
+
+private:
+    void* handle_ = nullptr;
+};
+
 class cups_destination : public print_destination {
 public:
     cups_destination() = default;
@@ -27,22 +94,29 @@ public:
     cups_destination& operator=(const cups_destination&) = delete;
 
     ~cups_destination() override {
-        cupsFreeDests(1, dest_);
-        httpClose(http_);
+        if (dest_ != nullptr) {
+            cups_.cupsFreeDests(1, dest_);
+        }
+        if (http_ != nullptr) {
+            cups_.httpClose(http_);
+        }
     }
 
     QString open() override {
+        if (QString failure = cups_.load(); !failure.isEmpty()) {
+            return failure;
+        }
         // A connection of our own, passed to every call: on libcups's shared
         // one each answer of a silent server is awaited for a minute.
-        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connect_milliseconds,
-                             nullptr);
+        http_ = cups_.httpConnect2(cups_.cupsServer(), cups_.ippPort(), nullptr, AF_UNSPEC, cups_.cupsEncryption(), 1,
+                                   connect_milliseconds, nullptr);
         if (http_ == nullptr) {
             return QStringLiteral("The print server could not be reached.");
         }
-        httpSetTimeout(http_, answer_seconds, &cups_destination::give_up, this);
-        dest_ = cupsGetNamedDest(http_, nullptr, nullptr);
+        cups_.httpSetTimeout(http_, answer_seconds, &cups_destination::give_up, this);
+        dest_ = cups_.cupsGetNamedDest(http_, nullptr, nullptr);
         if (dest_ == nullptr) {
-            if (!timed_out_ && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+            if (!timed_out_ && cups_.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
                 return QStringLiteral("No default printer is set up.");
             }
             return reason();
@@ -58,14 +132,14 @@ public:
         if (!pdf.open(QIODevice::ReadOnly)) {
             return unreadable;
         }
-        const int job = cupsCreateJob(http_, dest_->name, job_title, 0, nullptr);
+        const int job = cups_.cupsCreateJob(http_, dest_->name, job_title, 0, nullptr);
         if (job == 0) {
             return reason();
         }
         const QString failure = upload(job, pdf);
         if (!failure.isEmpty()) {
             // Nothing of a document half sent is left to print.
-            cupsCancelJob2(http_, dest_->name, job, 0);
+            cups_.cupsCancelJob2(http_, dest_->name, job, 0);
         }
         return failure;
     }
@@ -81,11 +155,11 @@ private:
     QPageLayout default_paper() {
         cups_size_t size{};
         bool said = false;
-        if (cups_dinfo_t* info = cupsCopyDestInfo(http_, dest_)) {
+        if (cups_dinfo_t* info = cups_.cupsCopyDestInfo(http_, dest_)) {
             // Without a default, the user's choice or a size the printer has.
             said = printer_default(info, size) ||
-                   cupsGetDestMediaDefault(http_, dest_, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
-            cupsFreeDestInfo(info);
+                   cups_.cupsGetDestMediaDefault(http_, dest_, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
+            cups_.cupsFreeDestInfo(info);
         }
         if (!said) {
             // A printer that says nothing of its paper (a raw queue) gets the
@@ -108,10 +182,11 @@ private:
     // "AnsiA"), and cupsGetDestMediaDefault gives Letter unless the user
     // chose otherwise, whatever the printer's default.
     bool printer_default(cups_dinfo_t* info, cups_size_t& size) {
-        ipp_t* media = ippGetCollection(cupsFindDestDefault(http_, dest_, info, "media-col"), 0);
-        ipp_t* dimensions = ippGetCollection(ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION), 0);
-        const auto value = [](ipp_t* collection, const char* name) {
-            return ippGetInteger(ippFindAttribute(collection, name, IPP_TAG_INTEGER), 0);
+        ipp_t* media = cups_.ippGetCollection(cups_.cupsFindDestDefault(http_, dest_, info, "media-col"), 0);
+        ipp_t* dimensions =
+            cups_.ippGetCollection(cups_.ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION), 0);
+        const auto value = [this](ipp_t* collection, const char* name) {
+            return cups_.ippGetInteger(cups_.ippFindAttribute(collection, name, IPP_TAG_INTEGER), 0);
         };
         size.width = value(dimensions, "x-dimension");
         size.length = value(dimensions, "y-dimension");
@@ -123,20 +198,21 @@ private:
     }
 
     QString upload(int job, QFile& pdf) {
-        if (cupsStartDocument(http_, dest_->name, job, job_title, CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
+        if (cups_.cupsStartDocument(http_, dest_->name, job, job_title, CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
             return reason();
         }
         std::array<char, 16384> buffer{};
         qint64 read = 0;
         http_status_t written = HTTP_STATUS_CONTINUE;
         while (written == HTTP_STATUS_CONTINUE && (read = pdf.read(buffer.data(), buffer.size())) > 0) {
-            written = cupsWriteRequestData(http_, buffer.data(), static_cast<size_t>(read));
+            written = cups_.cupsWriteRequestData(http_, buffer.data(), static_cast<size_t>(read));
         }
         if (timed_out_) {
             return reason();
         }
         // The server's answer says why, also when it stopped taking the data.
-        if (cupsFinishDocument(http_, dest_->name) > IPP_STATUS_OK_CONFLICTING || written != HTTP_STATUS_CONTINUE) {
+        if (cups_.cupsFinishDocument(http_, dest_->name) > IPP_STATUS_OK_CONFLICTING ||
+            written != HTTP_STATUS_CONTINUE) {
             return reason();
         }
         return read < 0 ? unreadable : QString();
@@ -147,13 +223,13 @@ private:
         if (timed_out_) {
             return QStringLiteral("The print server did not answer.");
         }
-        const ipp_status_t status = cupsLastError();
+        const ipp_status_t status = cups_.cupsLastError();
         if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS && dest_ != nullptr) {
             return QStringLiteral("The printer \"%1\" is not accepting jobs.").arg(QString::fromUtf8(dest_->name));
         }
-        QString said = QString::fromUtf8(cupsLastErrorString()).trimmed();
+        QString said = QString::fromUtf8(cups_.cupsLastErrorString()).trimmed();
         if (said.isEmpty()) {
-            said = QString::fromUtf8(ippErrorString(status));
+            said = QString::fromUtf8(cups_.ippErrorString(status));
         }
         if (said.endsWith(QLatin1Char('.'))) {
             said.chop(1);
@@ -161,6 +237,7 @@ private:
         return QStringLiteral("The print server said: %1.").arg(said);
     }
 
+    cups_library cups_;
     http_t* http_ = nullptr;
     cups_dest_t* dest_ = nullptr;
     bool timed_out_ = false;

@@ -4,6 +4,7 @@
 #include "common/qt_platform.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -299,8 +300,14 @@ private slots:
         QCOMPARE(QFontInfo(QApplication::font()).family(), QString("Liberation Sans Narrow"));
     }
 
-    // With no print server to reach: one message per job, saying so.
+    // With no print server to reach: one message per job, saying so. The
+    // print system is loaded by the first print, not before.
     void printing_without_a_print_server() {
+        const auto cups_loaded = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcups.so");
+        };
+        QVERIFY(!cups_loaded());
         const QTemporaryDir folder;
         QVERIFY(folder.isValid());
         // A socket nobody listens on; this is the process's first print, so
@@ -325,6 +332,7 @@ private slots:
             os->EndDoc();
             QCOMPARE(boxes, 1);
         }
+        QVERIFY(cups_loaded());
     }
 
     void ending_before_the_event_loop() {
