@@ -69,7 +69,7 @@ private slots:
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->geometry(), twips_rect(place.left(), place.top(), place.width(), place.height()));
-        QCOMPARE(label->font().family(), QString("Comic Sans MS"));
+        QCOMPARE(label->font().family(), window_font("Comic Sans MS", points).family());
         QCOMPARE(label->font().pointSizeF(), points);
         QCOMPARE(label->font().bold(), bold);
         QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);

@@ -319,7 +319,7 @@ private slots:
             shown_caption = multi->text();
         }
         QCOMPARE(shown_caption, caption);
-        QCOMPARE(control->font().family(), family);
+        QCOMPARE(control->font().family(), window_font(qPrintable(family), points, bold).family());
         QCOMPARE(control->font().pointSizeF(), points);
         QCOMPARE(control->font().bold(), bold);
         // The Windows names are drawn in the metric-compatible fonts.

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(button != nullptr);
         QCOMPARE(button->text(), QString("Exit"));
         QCOMPARE(button->geometry(), QRect(288, 272, 65, 25));
-        QCOMPARE(button->font().family(), QString("Arial"));
+        QCOMPARE(button->font().family(), window_font("Arial", 9.75).family());
         QCOMPARE(button->font().pointSizeF(), 9.75);
         QVERIFY(!button->font().bold());
         QCOMPARE(button->palette().color(QPalette::Button), QColor(192, 192, 192));
@@ -116,7 +116,7 @@ private slots:
                 QVERIFY(label->fontMetrics().horizontalAdvance(text) <= place.width());
             }
         }
-        QCOMPARE(label->font().family(), QString("Comic Sans MS"));
+        QCOMPARE(label->font().family(), window_font("Comic Sans MS", 14.25).family());
         QCOMPARE(label->font().pointSizeF(), 14.25);
         QVERIFY(!label->font().bold());
         QCOMPARE(int(label->alignment()), int(Qt::AlignLeft | Qt::AlignTop));

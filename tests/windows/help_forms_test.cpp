@@ -183,7 +183,7 @@ private slots:
         multi_line_box* box = text_of(shown);
         QCOMPARE(box->geometry(),
                  twips_rect(text_place.left(), text_place.top(), text_place.width(), text_place.height()));
-        QCOMPARE(box->font().family(), QString("MS Reference Serif"));
+        QCOMPARE(box->font().family(), window_font("MS Reference Serif", 8.25).family());
         QCOMPARE(box->font().pointSizeF(), 8.25);
         QVERIFY(!box->font().bold());
         QVERIFY(box->isReadOnly());

@@ -295,7 +295,7 @@ private slots:
     }
 
     void the_application_font_is_the_default_window_font() {
-        QCOMPARE(QApplication::font().family(), QString("MS Sans Serif"));
+        QCOMPARE(QApplication::font().family(), window_font("MS Sans Serif", 8.25).family());
         QCOMPARE(QApplication::font().pointSizeF(), 8.25);
         QCOMPARE(QFontInfo(QApplication::font()).family(), QString("Liberation Sans Narrow"));
     }

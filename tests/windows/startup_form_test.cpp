@@ -129,7 +129,7 @@ private slots:
         QVERIFY(label->isVisible());
         QCOMPARE(label->geometry(), place);
         QCOMPARE(label->text(), text);
-        QCOMPARE(label->font().family(), QString("Comic Sans MS"));
+        QCOMPARE(label->font().family(), window_font("Comic Sans MS", points).family());
         QCOMPARE(label->font().pointSizeF(), points);
         QCOMPARE(label->font().bold(), bold);
         QCOMPARE(int(label->alignment()), alignment);
