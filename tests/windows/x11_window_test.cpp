@@ -118,6 +118,15 @@ QString topmost_window() {
     return stacking.section(QLatin1Char(' '), -1);
 }
 
+// The window that has the X server's keyboard focus: where a key pressed now
+// goes, whatever Qt has been told so far.
+WId keyboard_focus() {
+    QProcess tool;
+    tool.start("xdotool", {"getwindowfocus"});
+    tool.waitForFinished();
+    return tool.readAllStandardOutput().trimmed().toULongLong();
+}
+
 QString hexadecimal(WId window) { return QStringLiteral("0x%1").arg(window, 0, 16); }
 
 // A plain decorated window that stands in for a help window.
@@ -389,14 +398,17 @@ private slots:
         submit->setFocus();
         box_answerer answerer;
 
+        // Generous waits: each box is answered by another program, and a
+        // loaded machine (the sanitizer build) runs it slowly.
+        constexpr int patience = 30000;
         xdotool({"key", "space"});
-        QTRY_COMPARE(answerer.titles, titles);
-        QTRY_VERIFY(window->isActiveWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles, titles, patience);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow() && keyboard_focus() == window->winId(), patience);
         QCOMPARE(QApplication::focusWidget(), submit);
 
         xdotool({"key", "space"});
-        QTRY_COMPARE(answerer.titles, titles + titles);
-        QTRY_VERIFY(window->isActiveWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles, titles + titles, patience);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow() && keyboard_focus() == window->winId(), patience);
         QCOMPARE(QApplication::focusWidget(), submit);
     }
 
