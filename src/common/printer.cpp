@@ -1,19 +1,19 @@
 #include "common/printer.h"
 
+#include <QBuffer>
 #include <QCursor>
-#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QTextLayout>
 #include <utility>
 
 #include "common/fonts.h"
 #include "common/platform.h"
+#include "common/worker_thread.h"
 
 namespace kestrane {
 
@@ -29,14 +29,20 @@ public:
     busy_cursor& operator=(const busy_cursor&) = delete;
 };
 
-const QString unwritable = QStringLiteral("The temporary file for the document could not be written.");
+const QString unmade = QStringLiteral("The document could not be made.");
+const QString silent_server = QStringLiteral("The print server did not answer.");
+
+// How long a printer that is given up on may take to cancel a job it already
+// holds.
+constexpr std::chrono::milliseconds cancel_grace{5000};
 
 }  // namespace
 
 const QString line_printer::failure_title = QStringLiteral("Printing failed");
 
-line_printer::line_printer(platform& messages, destination_factory make_destination)
-    : messages_(messages), make_destination_(std::move(make_destination)) {}
+line_printer::line_printer(platform& messages, destination_factory make_destination,
+                           std::chrono::milliseconds conversation_limit)
+    : messages_(messages), make_destination_(std::move(make_destination)), conversation_limit_(conversation_limit) {}
 
 line_printer::~line_printer() = default;
 
@@ -63,10 +69,10 @@ void line_printer::EndDoc() {
     if (std::exchange(job_, job::none) != job::open) {
         return;
     }
-    QString failure = unwritable;
-    if (painter_->end() && file_->flush()) {
-        const busy_cursor busy;
-        failure = destination_->send(file_->fileName());
+    QString failure = unmade;
+    if (painter_->end()) {
+        const QByteArray pdf = document_->data();
+        failure = ask([pdf](print_destination& destination) { return destination.send(pdf); });
     }
     close_document();
     if (!failure.isEmpty()) {
@@ -78,31 +84,28 @@ bool line_printer::open_document() {
     if (job_ != job::none) {
         return job_ == job::open;
     }
+    program_ending_ = false;
     destination_ = make_destination_();
-    QString failure;
-    {
-        const busy_cursor busy;
-        failure = destination_->open();
-    }
+    worker_ = std::make_unique<worker_thread>();
+    deadline_.setRemainingTime(conversation_limit_);
+    const QString failure = ask([](print_destination& destination) { return destination.open(); });
     if (!failure.isEmpty()) {
         fail(failure);
         return false;
     }
-    file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("kestrane-XXXXXX.pdf")));
-    if (!file_->open()) {
-        fail(unwritable);
-        return false;
-    }
-    // The PDF that QPrinter would make, without QPrinter: made, it asks Qt's
-    // CUPS plugin for the default printer and waits as long as the server is
-    // silent.
-    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    // The document stays in memory: nothing of it is left on disk however
+    // the program ends. The PDF is the one QPrinter would make, without
+    // QPrinter: made, it asks Qt's CUPS plugin for the default printer and
+    // waits as long as the server is silent.
+    document_ = std::make_unique<QBuffer>();
+    document_->open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(document_.get());
     writer_->setTitle(QStringLiteral("Kestrane"));
     writer_->setResolution(1200);  // a high-resolution printer's
     writer_->setPageLayout(destination_->page());
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(writer_.get())) {
-        fail(unwritable);
+        fail(unmade);
         return false;
     }
     // The print commands choose no font; Arial 10 reads well on paper.
@@ -116,6 +119,34 @@ bool line_printer::open_document() {
     page_due_ = false;
     job_ = job::open;
     return true;
+}
+
+QString line_printer::ask(const std::function<QString(print_destination&)>& step) {
+    // Shared with the thread, which may still be in the step when this
+    // stops waiting.
+    const auto answer = std::make_shared<QString>();
+    const busy_cursor busy;
+    const worker_thread::outcome outcome =
+        worker_->run([answer, destination = destination_, step] { *answer = step(*destination); }, deadline_);
+    if (outcome == worker_thread::outcome::returned) {
+        return *answer;
+    }
+    give_up(outcome == worker_thread::outcome::ending);
+    return silent_server;
+}
+
+void line_printer::give_up(bool program_ending) {
+    destination_->abandon();
+    const QDeadlineTimer grace(cancel_grace);
+    program_ending_ = program_ending || worker_->finish(grace) == worker_thread::outcome::ending;
+    if (worker_->wait_idle(grace)) {
+        return;
+    }
+    destination_->abandon();
+    if (!worker_->wait_idle(QDeadlineTimer(1000))) {
+        // What the thread holds stays with it.
+        worker_->detach();
+    }
 }
 
 void line_printer::put_line(const QString& line) {
@@ -156,7 +187,7 @@ void line_printer::put_row(const QString& row) {
     if (!row.isEmpty()) {
         if (page_due_) {
             if (!writer_->newPage()) {
-                fail(unwritable);
+                fail(unmade);
                 return;
             }
             page_due_ = false;
@@ -173,13 +204,17 @@ void line_printer::fail(const QString& reason) {
 }
 
 void line_printer::tell(const QString& reason) {
+    if (program_ending_) {
+        return;
+    }
     messages_.show_message_box(reason + QStringLiteral(" Nothing was printed."), style_ok, failure_title);
 }
 
 void line_printer::close_document() {
     painter_.reset();
     writer_.reset();
-    file_.reset();
+    document_.reset();
+    worker_.reset();
     destination_.reset();
 }
 

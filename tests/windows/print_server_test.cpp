@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -302,6 +303,12 @@ private slots:
             << "The printer \"kestrane_refusing\" is not accepting jobs. Nothing was printed.";
         QTest::newRow("no default printer") << "no default"
                                             << "No default printer is set up. Nothing was printed.";
+        QTest::newRow("PRINTER names a printer that is not there")
+            << "PRINTER=kestrane_gone"
+            << "The printer \"kestrane_gone\" that PRINTER names does not exist. Nothing was printed.";
+        QTest::newRow("LPDEST names a printer that is not there, PRINTER one that is")
+            << "LPDEST=kestrane_gone/draft"
+            << "The printer \"kestrane_gone/draft\" that LPDEST names does not exist. Nothing was printed.";
         QTest::newRow("the server does not answer") << "stopped"
                                                     << "The print server did not answer. Nothing was printed.";
         QTest::newRow("no server at all") << "gone"
@@ -319,6 +326,16 @@ private slots:
             QVERIFY(server->make_default(print_server::refusing_queue));
         } else if (situation == "no default") {
             QVERIFY(server->remove_default());
+        }
+        const auto unset_printer = qScopeGuard([] {
+            qunsetenv("PRINTER");
+            qunsetenv("LPDEST");
+        });
+        if (situation.startsWith("PRINTER=") || situation.startsWith("LPDEST=")) {
+            qputenv(qPrintable(situation.section('=', 0, 0)), situation.section('=', 1).toUtf8());
+            if (situation.startsWith("LPDEST=")) {
+                qputenv("PRINTER", print_server::pdf_queue);
+            }
         }
         const QString jobs_before = server->jobs();
         if (situation == "stopped") {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageLayout>
 #include <QProcess>
@@ -10,8 +11,11 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "common/fonts.h"
 #include "common/printer.h"
@@ -27,7 +31,7 @@ using kestrane::testing::words_of;
 namespace {
 
 // The test's printer: the paper it prints on, what each step answers, and
-// what it was handed.
+// what it was handed. The steps run on the print thread.
 struct test_printer {
     QPageLayout page{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point};
     QString open_failure;
@@ -37,6 +41,14 @@ struct test_printer {
     int sent = 0;
     QStringList documents;  // a copy of each PDF it took
     int asked_without_wait_cursor = 0;
+    // A step that waits for the server, which never answers: it returns
+    // once the destination is abandoned.
+    bool open_hangs = false;
+    bool send_hangs = false;
+    std::mutex lock;
+    std::condition_variable changed;
+    int abandoned = 0;
+    bool hung = false;  // a step is waiting
 };
 
 class test_destination : public print_destination {
@@ -45,25 +57,48 @@ public:
 
     QString open() override {
         note_cursor();
+        if (printer_.open_hangs) {
+            return hang();
+        }
         return printer_.open_failure;
     }
 
     QPageLayout page() const override { return printer_.page; }
 
-    QString send(const QString& pdf_file) override {
+    QString send(const QByteArray& pdf) override {
         note_cursor();
         ++printer_.sent;
+        if (printer_.send_hangs) {
+            return hang();
+        }
         if (!printer_.send_failure.isEmpty()) {
             return printer_.send_failure;
         }
         const QString copy =
             QDir(printer_.folder).filePath(QString("document%1.pdf").arg(printer_.documents.size() + 1));
-        QFile::copy(pdf_file, copy);
+        QFile file(copy);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(pdf);
+        }
         printer_.documents.append(copy);
         return {};
     }
 
+    void abandon() override {
+        const std::lock_guard<std::mutex> lock(printer_.lock);
+        ++printer_.abandoned;
+        printer_.changed.notify_all();
+    }
+
 private:
+    QString hang() {
+        std::unique_lock<std::mutex> lock(printer_.lock);
+        printer_.hung = true;
+        printer_.changed.wait(lock, [this] { return printer_.abandoned > 0; });
+        printer_.hung = false;
+        return "The step gave up.";
+    }
+
     void note_cursor() {
         const QCursor* cursor = QApplication::overrideCursor();
         if (cursor == nullptr || cursor->shape() != Qt::WaitCursor) {
@@ -72,6 +107,15 @@ private:
     }
 
     test_printer& printer_;
+};
+
+// A window that counts how often it is painted.
+class painted_window : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
 // The words of a document, in reading order, run together.
@@ -192,7 +236,13 @@ private slots:
         folder = std::make_unique<QTemporaryDir>();
         QVERIFY(folder->isValid());
         os = std::make_unique<fake_platform>();
-        printer_state = test_printer{};
+        printer_state.page = test_printer{}.page;
+        printer_state.open_failure.clear();
+        printer_state.send_failure.clear();
+        printer_state.made = printer_state.sent = printer_state.asked_without_wait_cursor = 0;
+        printer_state.documents.clear();
+        printer_state.open_hangs = printer_state.send_hangs = false;
+        printer_state.abandoned = 0;
         printer_state.folder = folder->path();
     }
 
@@ -408,21 +458,19 @@ private slots:
     void failures_data() {
         QTest::addColumn<QString>("open_failure");
         QTest::addColumn<QString>("send_failure");
-        QTest::addColumn<bool>("temporary_folder_unusable");
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<int>("sent_per_job");
         QTest::newRow("no default printer") << "No default printer is set up."
-                                            << "" << false << "No default printer is set up. Nothing was printed." << 0;
+                                            << ""
+                                            << "No default printer is set up. Nothing was printed." << 0;
         QTest::newRow("the print server does not answer")
             << "The print server did not answer."
-            << "" << false << "The print server did not answer. Nothing was printed." << 0;
+            << ""
+            << "The print server did not answer. Nothing was printed." << 0;
         QTest::newRow("the printer refuses the job")
             << ""
-            << "The printer \"Office\" is not accepting jobs." << false
+            << "The printer \"Office\" is not accepting jobs."
             << "The printer \"Office\" is not accepting jobs. Nothing was printed." << 1;
-        QTest::newRow("no temporary file can be made")
-            << ""
-            << "" << true << "The temporary file for the document could not be written. Nothing was printed." << 0;
     }
 
     // One message per job, with the wait cursor gone; the rest of the job
@@ -430,27 +478,10 @@ private slots:
     void failures() {
         QFETCH(QString, open_failure);
         QFETCH(QString, send_failure);
-        QFETCH(bool, temporary_folder_unusable);
         QFETCH(QString, prompt);
         QFETCH(int, sent_per_job);
         printer_state.open_failure = open_failure;
         printer_state.send_failure = send_failure;
-        const bool had_temporary_folder = qEnvironmentVariableIsSet("TMPDIR");
-        const QByteArray temporary_folder = qgetenv("TMPDIR");
-        const auto restore_temporary_folder = qScopeGuard([&] {
-            if (had_temporary_folder) {
-                qputenv("TMPDIR", temporary_folder);
-            } else {
-                qunsetenv("TMPDIR");
-            }
-        });
-        if (temporary_folder_unusable) {
-            // A file where the folder should be: no file can go in it, even
-            // for root.
-            QFile not_a_folder(folder->filePath("not a folder"));
-            QVERIFY(not_a_folder.open(QIODevice::WriteOnly));
-            qputenv("TMPDIR", not_a_folder.fileName().toUtf8());
-        }
         int boxes_under_wait_cursor = 0;
         os->while_box_open = [&boxes_under_wait_cursor](const auto&) {
             boxes_under_wait_cursor += QApplication::overrideCursor() != nullptr ? 1 : 0;
@@ -472,6 +503,96 @@ private slots:
         QCOMPARE(boxes_under_wait_cursor, 0);
         QCOMPARE(printer_state.asked_without_wait_cursor, 0);
         QVERIFY(printer_state.documents.isEmpty());
+    }
+
+    // The document is made in memory: a temporary folder where no file can
+    // go changes nothing, and nothing is written there.
+    void the_document_never_touches_the_disk() {
+        const bool had_temporary_folder = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray temporary_folder = qgetenv("TMPDIR");
+        const auto restore_temporary_folder = qScopeGuard([&] {
+            if (had_temporary_folder) {
+                qputenv("TMPDIR", temporary_folder);
+            } else {
+                qunsetenv("TMPDIR");
+            }
+        });
+        QTemporaryDir empty_folder;
+        QVERIFY(empty_folder.isValid());
+        for (const QString& folder_name : {QString(folder->filePath("not a folder")), empty_folder.path()}) {
+            if (folder_name == folder->filePath("not a folder")) {
+                // A file where the folder should be: no file can go in it,
+                // even for root.
+                QFile not_a_folder(folder_name);
+                QVERIFY(not_a_folder.open(QIODevice::WriteOnly));
+            }
+            qputenv("TMPDIR", folder_name.toUtf8());
+            line_printer printer(*os, destinations());
+            printer.print_line("Primary Schools");
+            printer.EndDoc();
+            QVERIFY(os->boxes.empty());
+            QCOMPARE(pages_of(printer_state.documents.back()), (QList<QStringList>{{"Primary Schools"}}));
+        }
+        QCOMPARE(printer_state.documents.size(), 2);
+        QCOMPARE(QDir(empty_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    void a_silent_printer_is_given_up_at_the_deadline_data() {
+        QTest::addColumn<bool>("while_finding_it");
+        QTest::newRow("while the printer is looked for") << true;
+        QTest::newRow("while the document is handed over") << false;
+    }
+
+    // A printer that never answers: the windows are painted and the wait
+    // cursor shows while the program waits; at the deadline the printer is
+    // abandoned, one message says it did not answer, and the next job tries
+    // again.
+    void a_silent_printer_is_given_up_at_the_deadline() {
+        QFETCH(bool, while_finding_it);
+        (while_finding_it ? printer_state.open_hangs : printer_state.send_hangs) = true;
+        painted_window window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int waits_seen = 0;
+        int waits_with_cursor = 0;
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, &window, [&] {
+            const std::lock_guard<std::mutex> lock(printer_state.lock);
+            if (printer_state.hung) {
+                ++waits_seen;
+                const QCursor* cursor = QApplication::overrideCursor();
+                waits_with_cursor += cursor != nullptr && cursor->shape() == Qt::WaitCursor ? 1 : 0;
+                window.repaint();
+            }
+        });
+        repaint.start(50);
+        const int paints_before = window.paints;
+
+        os->answers = {answer_ok};
+        line_printer printer(*os, destinations(), std::chrono::milliseconds(1500));
+        QElapsedTimer waited;
+        waited.start();
+        printer.print_line("Primary Schools");
+        printer.EndDoc();
+        const qint64 milliseconds = waited.elapsed();
+
+        QVERIFY2(milliseconds >= 1400 && milliseconds < 5000, qPrintable(QString("%1 ms").arg(milliseconds)));
+        QCOMPARE(printer_state.abandoned, 1);
+        QVERIFY(!printer_state.hung);
+        QVERIFY2(waits_seen >= 10, qPrintable(QString::number(waits_seen)));
+        QCOMPARE(waits_with_cursor, waits_seen);
+        QCOMPARE(window.paints - paints_before, waits_seen);
+        QCOMPARE(os->boxes.size(), std::size_t{1});
+        QCOMPARE(os->boxes[0].prompt, QString("The print server did not answer. Nothing was printed."));
+        QVERIFY(printer_state.documents.isEmpty());
+
+        printer_state.open_hangs = printer_state.send_hangs = false;
+        printer.print_line("Primary Schools");
+        printer.EndDoc();
+        QCOMPARE(printer_state.documents.size(), 1);
+        QCOMPARE(os->boxes.size(), std::size_t{1});
     }
 };
 
