@@ -327,9 +327,15 @@ private:
         if (given_up(conversation_)) {
             return silent_server;
         }
+        const ipp_status_t finished = cups_.cupsFinishDocument(http_, dest_->name);
+        // A connection shut meanwhile may leave libcups with the last
+        // request's good status.
+        if (given_up(conversation_)) {
+            return silent_server;
+        }
         // The server's answer says why, also when it stopped taking the data.
-        if (cups_.cupsFinishDocument(http_, dest_->name) > IPP_STATUS_OK_CONFLICTING ||
-            written != HTTP_STATUS_CONTINUE) {
+        if (finished > IPP_STATUS_OK_CONFLICTING || written != HTTP_STATUS_CONTINUE ||
+            cups_.httpGetStatus(http_) != HTTP_STATUS_OK) {
             return reason();
         }
         return {};

@@ -3,6 +3,7 @@
 // goodbye window or the large-fonts warning.
 #include <QApplication>
 
+#include "common/ending_signals.h"
 #include "common/fonts.h"
 #include "common/form.h"
 #include "common/program.h"
@@ -25,12 +26,15 @@ int main(int argc, char** argv) {
     kestrane::qt_platform os;
     kestrane::program app(os);
     kestrane::install_windows(app);
+    // Told to end (logging out, Ctrl+C), the program ends as through the
+    // goodbye window.
+    const kestrane::ending_signals told_to_end([&app] { app.end_program(); });
 
     // The splash window's Load handler may end the program before anything
     // is shown; there is then no event loop to run.
     app.startup_form.Show();
     if (app.ending) {
-        return 0;
+        return told_to_end.exit_status(0);
     }
-    return QApplication::exec();
+    return told_to_end.exit_status(QApplication::exec());
 }

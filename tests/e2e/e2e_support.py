@@ -14,9 +14,11 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -707,6 +709,12 @@ class PrintServer:
     def unfinished_jobs(self):
         return self._jobs("not-completed")
 
+    def canceled_jobs(self):
+        """The jobs that the server says were cancelled, from its log."""
+        if not self.error_log.exists():
+            return []
+        return [int(job) for job in re.findall(r"\[Job (\d+)\] Canceled by", self.error_log.read_text(errors="replace"))]
+
     def document(self, job):
         """The document CUPS received for the job, kept in its spool."""
         return self.spool / f"d{job:05d}-001"
@@ -743,6 +751,88 @@ class PrintServer:
             queue = re.fullmatch(r"cups-pdf-kestrane_e2e_(\d+)(_.+)?_log", log.name)
             if queue and (int(queue[1]) == os.getpid() or not Path(f"/proc/{queue[1]}").exists()):
                 remove_cups_pdf_output(log)
+
+
+class StallingProxy:
+    """Stands between the program and the print server, on a socket of its
+    own, and passes everything on, but for what follows a new job: on the
+    connection on which the server answers Create-Job, everything the client
+    sends from then on (the document) is held back, and the server's answer
+    never comes. The job then exists on the server, its document never
+    arrives, and the program waits. Each connection is passed on to a
+    connection of its own to the server."""
+
+    # The job attributes of an answer, beginning with the new job's job-uri.
+    NEW_JOB = re.compile(rb"\x02\x45\x00\x07job-uri")
+
+    def __init__(self, run, server_socket):
+        self.server_socket = str(server_socket)
+        self.path = run.temp / "stalling-proxy.sock"
+        self.holding = threading.Event()
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(str(self.path))
+        self.listener.listen(8)
+        self.connections = []
+        threading.Thread(target=self._accept_all, daemon=True).start()
+        run.env["CUPS_SERVER"] = str(self.path)
+        run.cleanups.append(self.stop)
+
+    def stop(self):
+        self.listener.close()
+        for connection in self.connections:
+            connection.close()
+
+    def _accept_all(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            server.connect(self.server_socket)
+            self.connections += [client, server]
+            job_created = threading.Event()
+            threading.Thread(target=self._requests, args=(client, server, job_created), daemon=True).start()
+            threading.Thread(target=self._answers, args=(server, client, job_created), daemon=True).start()
+
+    def _requests(self, client, server, job_created):
+        def pass_on(data):
+            if job_created.is_set():
+                self.holding.set()
+                return True
+            server.sendall(data)
+            return True
+
+        self._pump(client, server, pass_on)
+
+    def _answers(self, server, client, job_created):
+        tail = b""
+
+        def pass_on(data):
+            nonlocal tail
+            # The first new job only: what the client sends next is held.
+            if not self.holding.is_set() and self.NEW_JOB.search(tail + data):
+                job_created.set()
+            tail = data[-16:]
+            client.sendall(data)
+            return True
+
+        self._pump(server, client, pass_on)
+
+    @staticmethod
+    def _pump(source, target, pass_on):
+        while True:
+            try:
+                data = source.recv(65536)
+                if not data:
+                    break
+                pass_on(data)
+            except OSError:
+                break
+        try:
+            target.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
 
 
 def remove_cups_pdf_output(log):

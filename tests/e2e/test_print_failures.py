@@ -5,12 +5,15 @@ the reason; nothing reaches the queue; after OK the main window is as it was
 and still works: once the server is mended the next job prints, and with no
 server the next one fails the same way."""
 
+import os
+import signal
+import subprocess
 import time
 
 import pytest
 
-from e2e_support import (FILE_ITEMS, FILE_MENU, PrintServer, Session, StepFailed, activate, printed_pages, walk,
-                         word_lines)
+from e2e_support import (FILE_ITEMS, FILE_MENU, PrintServer, Session, StallingProxy, StepFailed, activate,
+                         printed_pages, walk, word_lines)
 
 FAILURE_TITLE = "Printing failed"
 MAIN_TITLE = " Kestrane"
@@ -152,3 +155,42 @@ def test_print_failure(request, run, accessibility, start_program, screenshots, 
         check_failure_box(session, accessibility, box, reason)
         answer_ok(session, box)
 
+
+
+@pytest.mark.parametrize("ending", [signal.SIGTERM, signal.SIGINT, signal.SIGHUP], ids=lambda s: s.name)
+def test_told_to_end_while_printing(request, run, start_program, print_server, screenshots, ending):
+    """The program is told to end while the print server holds a job whose
+    document it has not received: the program ends in order, with the status
+    of that signal; the job is cancelled, not left waiting for its document;
+    and nothing of the document is left in the temporary folder."""
+    proxy = StallingProxy(run, print_server.socket)
+    temporary = run.temp / "tmp"
+    temporary.mkdir()
+
+    run.begin("starting the program")
+    session = Session(run, start_program(TMPDIR=str(temporary)), screenshots)
+    run.begin("the main window follows the splash window")
+    session.measure_main_window(session.wait_named(MAIN_TITLE, 20))
+    session.submit_profile()
+
+    run.begin("File > Print All Schools, the document held back")
+    session.choose(FILE_MENU, PRINT_ALL, FILE_ITEMS)
+    session.wait("the document to be on its way", proxy.holding.is_set, 10)
+    jobs = session.wait("the job to be created", print_server.unfinished_jobs, 10)
+    screenshots.take("waiting-for-the-server")
+
+    run.begin(f"sending {ending.name}")
+    os.kill(session.program.pid, ending)
+    try:
+        status = session.program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise StepFailed(f"the program still runs 10 s after {ending.name}") from None
+    left = sorted(p.name for p in temporary.iterdir())
+    if left:
+        raise StepFailed(f"the program left {left} in its temporary folder")
+    if print_server.unfinished_jobs():
+        raise StepFailed(f"jobs {print_server.unfinished_jobs()} are left waiting on the server")
+    if status != 128 + ending:
+        raise StepFailed(f"the program ended with status {status}, expected {128 + ending}")
+    canceled = session.wait("the server to cancel the job", lambda: set(jobs) <= set(print_server.canceled_jobs()), 5)
+    print(f"    job {jobs} canceled: {canceled}", flush=True)
