@@ -26,6 +26,7 @@
 #include "common/fonts.h"
 #include "common/program.h"
 #include "common/qt_platform.h"
+#include "common/twips.h"
 #include "estimator/admission_form.h"
 #include "guidance/help_forms.h"
 #include "window_fixture.h"
@@ -263,6 +264,10 @@ class x11_window_test : public QObject, private kestrane::testing::program_fixtu
         }
         return window;
     }
+
+public:
+    // Before the QApplication exists, as in the program.
+    static void initMain() { use_whole_device_pixels(); }
 
 private slots:
     void initTestCase() {
