@@ -3,11 +3,13 @@
 // off), and large fonts as a desktop sets them (Xft.dpi 120 or 144, Qt's
 // scaling on). Windows lie on whole device pixels: each lands where
 // center_on_screen puts it once framed, the frames of the main window's
-// result boxes show on all four sides and its rules are one pixel thick.
+// result boxes show on all four sides, its rules are one pixel thick, and the
+// goodbye window's "Exit" button shows its grey face.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
@@ -333,6 +335,49 @@ private slots:
             return faults.isEmpty();
         });
         QVERIFY2(drawn, qPrintable(faults.join("; ")));
+    }
+
+    // Away from its text and its edge, the face of the goodbye window's
+    // "Exit" button is one light grey.
+    void the_goodbye_button_face() {
+        form* window = show(&program::Good_bye_form);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto* button = window->findChild<QPushButton*>("CONTINUE_COMMAND");
+        QCOMPARE(button->text(), QString("Exit"));
+        const qreal ratio = button->devicePixelRatioF();
+        const QRect place = in_device_pixels(*button);
+        const int edge = static_cast<int>(std::ceil(3 * ratio));
+        const QRect face = place.adjusted(edge, edge, -edge, -edge);
+        const QRect text = button->fontMetrics().boundingRect(button->rect(), Qt::AlignCenter, button->text());
+        const QRect text_place = QRectF((text.x() - 2) * ratio, (text.y() - 2) * ratio, (text.width() + 4) * ratio,
+                                        (text.height() + 4) * ratio)
+                                     .toAlignedRect()
+                                     .translated(place.topLeft());
+        const QRgb grey = qRgb(192, 192, 192);
+        int counted = 0;
+        int other = 0;
+        QRgb first_other = 0;
+        const bool drawn = drawn_as_expected(window->winId(), [&](const QImage& image) {
+            counted = 0;
+            other = 0;
+            for (int y = face.top(); y <= face.bottom(); ++y) {
+                for (int x = face.left(); x <= face.right(); ++x) {
+                    if (text_place.contains(x, y)) {
+                        continue;
+                    }
+                    ++counted;
+                    if (image.pixel(x, y) != grey && other++ == 0) {
+                        first_other = image.pixel(x, y);
+                    }
+                }
+            }
+            return other == 0;
+        });
+        QVERIFY2(counted > 200, qPrintable(QString::number(counted)));
+        QVERIFY2(drawn, qPrintable(QStringLiteral("%1 of %2 pixels are not (192, 192, 192), such as %3")
+                                       .arg(other)
+                                       .arg(counted)
+                                       .arg(QColor(first_other).name())));
     }
 };
 
