@@ -21,6 +21,19 @@ inline float twips_per_pixel() {
     return screen != nullptr ? static_cast<float>(1440.0 / screen->logicalDotsPerInch()) : 15.0F;
 }
 
+// Qt scales windows by the desktop's font DPI over 96 (Xft.dpi 120 gives
+// 1.25). At a fractional device pixel ratio a logical pixel ends between
+// device pixels: frame lines and rules vanish or double, and a window reads
+// its place back a pixel off. Rounded down, the ratio stays whole and Qt
+// moves the rest into the logical DPI, which the fonts and the twips follow:
+// Xft.dpi 120 and 144 give a ratio of 1 at 120 and 144 DPI, as QT_FONT_DPI
+// does, and 192 a ratio of 2 at 96. A device pixel stays 1440 / DPI twips,
+// and below a ratio of 2 every place in twips lands on its nearest device
+// pixel. Call before the QApplication exists.
+inline void use_whole_device_pixels() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
+
 // Window definitions are in twips.
 inline int to_pixels(float twips) { return static_cast<int>(std::lround(twips / twips_per_pixel())); }
 

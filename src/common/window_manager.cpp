@@ -94,9 +94,12 @@ void window_manager::handle(form& window, unframed_placement& placement, const Q
             // A reparenting window manager moves the client into its frame;
             // from then on the frame geometry holds the real outer size. A
             // window moved elsewhere in the meantime stays where it was put.
+            // At a fractional scale the place comes back from the window
+            // system rounded, a pixel off the one set.
             if (placement.place_again && window.isVisible() && window.frameGeometry() != window.geometry()) {
                 const std::function<void()> place_again = std::exchange(placement.place_again, nullptr);
-                if (window.pos() == placement.placed_at) {
+                const QPoint moved = window.pos() - placement.placed_at;
+                if (std::abs(moved.x()) <= 1 && std::abs(moved.y()) <= 1) {
                     place_again();
                 }
             }

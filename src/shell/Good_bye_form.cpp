@@ -1,5 +1,9 @@
 #include "shell/Good_bye_form.h"
 
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
+
 #include "common/fonts.h"
 #include "common/labels.h"
 #include "common/twips.h"
@@ -19,6 +23,21 @@ constexpr chalk_label labels[] = {
 };
 
 const QColor board_teal(0, 128, 128);
+
+// The application's style fills a button with a gradient that it works out
+// from the palette's button colour. This keeps the style's outline, focus and
+// pressed look, and paints the face at rest in the button colour itself.
+class flat_face_style : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_PanelButtonCommand && !option->state.testFlag(State_Sunken)) {
+            // Inside the outline and the light line within it.
+            painter->fillRect(option->rect.adjusted(2, 2, -2, -2), option->palette.button());
+        }
+    }
+};
 
 }  // namespace
 
@@ -44,6 +63,9 @@ Good_bye_form::Good_bye_form(program& app)
     CONTINUE_COMMAND->setObjectName("CONTINUE_COMMAND");
     CONTINUE_COMMAND->setGeometry(twips_rect(4320, 4080, 975, 375));
     CONTINUE_COMMAND->setFont(window_font("Arial", 9.75));
+    auto* face_style = new flat_face_style;
+    face_style->setParent(CONTINUE_COMMAND);
+    CONTINUE_COMMAND->setStyle(face_style);
     QPalette face = CONTINUE_COMMAND->palette();
     face.setColor(QPalette::Button, QColor(192, 192, 192));
     CONTINUE_COMMAND->setPalette(face);

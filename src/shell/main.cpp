@@ -9,11 +9,13 @@
 #include "common/program.h"
 #include "common/program_icon.h"
 #include "common/qt_platform.h"
+#include "common/twips.h"
 #include "shell/install_windows.h"
 #include "shell/missing_display.h"
 
 int main(int argc, char** argv) {
     kestrane::watch_for_missing_display();
+    kestrane::use_whole_device_pixels();
     QApplication application(argc, argv);
     kestrane::stop_watching_for_missing_display();
     kestrane::install_fonts();

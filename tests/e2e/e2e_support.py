@@ -336,9 +336,9 @@ FILE_ITEMS, HELP_ITEMS = 3, 7
 def find_rules(rows, twips_per_pixel=TWIPS_PER_PIXEL, within=0):
     """The height of the main window's menu bar, from where the four rules of
     the window lie in its picture (each on a whole pixel next to its place,
-    or up to within pixels further; the height where they lie closest), and
-    the picture's background grey; or the rows where full-width lines start,
-    when the rules are not all there."""
+    or up to within pixels further; the height where they lie closest), the
+    picture's background grey and how many rows thick each rule is drawn; or
+    the rows where full-width lines start, when the rules are not all there."""
     counts = {}
     for row in rows:
         for value in row:
@@ -356,10 +356,17 @@ def find_rules(rows, twips_per_pixel=TWIPS_PER_PIXEL, within=0):
         """How far from its place the rule farthest from it lies."""
         return max(min(abs(top + twips / twips_per_pixel - start) for start in starts) for twips in RULE_TWIPS)
 
+    def thickness(start):
+        rows_down = start
+        while rows_down + 1 in rule_rows:
+            rows_down += 1
+        return rows_down - start + 1
+
     if starts:
         top = min(range(0, 80), key=farthest)
         if farthest(top) < 1 + within:
-            return top, background
+            nearest = [min(starts, key=lambda start: abs(top + twips / twips_per_pixel - start)) for twips in RULE_TWIPS]
+            return top, background, [thickness(start) for start in nearest]
     return starts
 
 
@@ -430,7 +437,7 @@ class Session:
     def measure_main_window(self, window, size_within=0, place_within=2):
         """Places the main window and finds its menu bar and menu titles. Its
         client area and its rules may be size_within pixels off, its place
-        place_within pixels."""
+        place_within pixels; each rule is one pixel thick."""
         self.main_window = window
         self.g = geometry(self.run, window)
         seen = {}
@@ -446,7 +453,9 @@ class Session:
             raise StepFailed(f"the main window's four rules are not where they belong; full-width lines start at "
                              f"rows {seen['rules']} of the window") from None
         rows = seen["rows"]
-        self.menu_bar_height, background = seen["rules"]
+        self.menu_bar_height, background, thicknesses = seen["rules"]
+        if thicknesses != [1] * len(RULE_TWIPS):
+            raise StepFailed(f"the main window's rules are {thicknesses} pixels thick, not one each")
         check_centred("main window", self.g, round(9450 / self.twips_per_pixel), round(6375 / self.twips_per_pixel),
                       -200, outer_height_above=self.menu_bar_height, twips_per_pixel=self.twips_per_pixel,
                       size_within=size_within, place_within=place_within)

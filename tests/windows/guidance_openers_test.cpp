@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "common/fonts.h"
+#include "common/twips.h"
 #include "estimator/admission_form.h"
 #include "guidance/guidance_messages.h"
 #include "guidance_fixture.h"
@@ -43,6 +44,10 @@ Q_DECLARE_METATYPE(handler)
 
 class guidance_openers_test : public QObject, private kestrane::testing::program_fixture<> {
     Q_OBJECT
+
+public:
+    // Before the QApplication exists, as in the program.
+    static void initMain() { use_whole_device_pixels(); }
 
 private slots:
     void initTestCase() { install_fonts(); }

@@ -1,9 +1,9 @@
 // The splash and main windows on a real X display set to large fonts, 120
 // DPI, either way a desktop sets it: Qt's font DPI with its scaling off
-// (QT_FONT_DPI=120, a device pixel ratio of 1), or Xft.dpi in the X
-// resources with Qt's scaling on (96 logical DPI, a device pixel ratio of
-// 1.25). Either way every window grows by a quarter in device pixels while
-// the pictures stay 1:1.
+// (QT_FONT_DPI=120), or Xft.dpi in the X resources with Qt's scaling on
+// (a scale of 1.25, which the program rounds down to a device pixel ratio of
+// 1 at 120 logical DPI). Either way every window grows by a quarter in device
+// pixels while the pictures stay 1:1.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -112,8 +112,9 @@ QRect in_device_pixels(const QRect& place) {
 class x11_large_fonts_test : public QObject, private kestrane::testing::program_fixture<answering_platform> {
     Q_OBJECT
 
-    // Qt's scaling is off where QT_FONT_DPI sets the font size.
-    static bool scaling_off() { return qgetenv("QT_ENABLE_HIGHDPI_SCALING") == "0"; }
+public:
+    // Before the QApplication exists, as in the program.
+    static void initMain() { use_whole_device_pixels(); }
 
 private slots:
     void initTestCase() {
@@ -130,11 +131,12 @@ private slots:
 
     void cleanup() { destroy_program(); }
 
-    // 1440 / (120 x ratio) twips to a device pixel, 12, either way.
+    // 120 logical DPI on whole device pixels, and so 1440 / 120 twips to a
+    // device pixel, 12, either way.
     void the_display_has_large_fonts() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         QCOMPARE(screen->logicalDotsPerInch() * screen->devicePixelRatio(), 120.0);
-        QCOMPARE(screen->devicePixelRatio(), scaling_off() ? 1.0 : 1.25);
+        QCOMPARE(screen->devicePixelRatio(), 1.0);
         QCOMPARE(twips_per_pixel() / screen->devicePixelRatio(), 12.0);
     }
 

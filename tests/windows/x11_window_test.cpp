@@ -26,6 +26,7 @@
 #include "common/fonts.h"
 #include "common/program.h"
 #include "common/qt_platform.h"
+#include "common/twips.h"
 #include "estimator/admission_form.h"
 #include "guidance/help_forms.h"
 #include "window_fixture.h"
@@ -264,6 +265,10 @@ class x11_window_test : public QObject, private kestrane::testing::program_fixtu
         return window;
     }
 
+public:
+    // Before the QApplication exists, as in the program.
+    static void initMain() { use_whole_device_pixels(); }
+
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != "xcb") {
@@ -312,6 +317,58 @@ private slots:
                                                .arg(window->frameGeometry().height())));
         // Where the X server has the client area: inside that frame.
         QCOMPARE(client_place(window->winId()).topLeft(), window->geometry().topLeft());
+    }
+
+    void placed_again_once_framed_data() {
+        QTest::addColumn<QPoint>("moved_by");
+        QTest::addColumn<bool>("placed_again");
+        QTest::newRow("where it was placed") << QPoint(0, 0) << true;
+        QTest::newRow("a pixel off, as a fractional scale rounds it") << QPoint(1, -1) << true;
+        QTest::newRow("moved elsewhere") << QPoint(40, 2) << false;
+    }
+
+    // Placed before it had a frame, a window is placed once more by its
+    // framed outer size, also when its place reads back a pixel off; one
+    // moved elsewhere before the window manager framed it stays there.
+    void placed_again_once_framed() {
+        QFETCH(QPoint, moved_by);
+        QFETCH(bool, placed_again);
+        QPoint moved_to;
+        app->about_form.set_factory([this, moved_by, &moved_to] {
+            auto* window = new kestrane::testing::stand_in_window;
+            window->setFixedSize(300, 200);
+            window->when_loaded = [this, window, moved_by, &moved_to] {
+                window->center_on_screen(*os, -200.0F);
+                moved_to = window->pos() + moved_by;
+                window->move(moved_to);
+            };
+            return window;
+        });
+        app->about_form.Show();
+        form* window = app->about_form.instance();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(window->frameGeometry().height() > window->height());
+        const auto where = [window] {
+            const QRect frame = window->frameGeometry();
+            return QStringLiteral("frame %1 x %2 at %3,%4")
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(frame.left())
+                .arg(frame.top());
+        };
+        if (placed_again) {
+            // (1024 - 302) / 2 and (768 - outer height) / 2 - 200 / 15.
+            const auto centred = [window] {
+                const QRect frame = window->frameGeometry();
+                const double left = (1024.0 - frame.width()) / 2.0;
+                const double top = (768.0 - frame.height()) / 2.0 - 200.0 / 15.0;
+                return std::abs(frame.left() - left) <= 1.0 && std::abs(frame.top() - top) <= 1.0;
+            };
+            QTRY_VERIFY2(centred(), qPrintable(where()));
+        } else {
+            QTest::qWait(300);
+            QVERIFY2(window->frameGeometry().topLeft() == moved_to, qPrintable(where()));
+        }
     }
 
     void the_window_manager_sees_the_definition() {
