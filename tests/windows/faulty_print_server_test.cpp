@@ -27,9 +27,11 @@
 #include "common/fonts.h"
 #include "common/printer.h"
 #include "fake_platform.h"
+#include "painted_while_waiting.h"
 
 using namespace kestrane;
 using kestrane::testing::fake_platform;
+using kestrane::testing::painted_while_waiting;
 
 namespace {
 
@@ -153,15 +155,6 @@ private:
     std::vector<std::thread> serving_;
 };
 
-// A window that counts how often it is painted.
-class painted_window : public QWidget {
-public:
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
-};
-
 }  // namespace
 
 class faulty_print_server_test : public QObject {
@@ -205,31 +198,19 @@ private slots:
         QVERIFY(server.port() != 0);
         qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(server.port()));
 
-        painted_window window;
-        window.resize(200, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        int ticks = 0;
-        int ticks_with_wait_cursor = 0;
-        QTimer repaint;
-        QObject::connect(&repaint, &QTimer::timeout, &window, [&] {
-            ++ticks;
-            const QCursor* cursor = QApplication::overrideCursor();
-            ticks_with_wait_cursor += cursor != nullptr && cursor->shape() == Qt::WaitCursor ? 1 : 0;
-            window.repaint();
-        });
+        painted_while_waiting painted;
+        QVERIFY(painted.show());
 
         fake_platform os;
         os.answers = {answer_ok};
         line_printer printer(os, &make_cups_destination);
-        const int paints_before = window.paints;
         QElapsedTimer waited;
         waited.start();
-        repaint.start(100);
+        painted.start(100);
         printer.print_line("Primary Schools");
         printer.print_line(" 55%  First College\r\n");
         printer.EndDoc();
-        repaint.stop();
+        painted.stop();
         const qint64 milliseconds = waited.elapsed();
 
         QCOMPARE(os.boxes.size(), std::size_t{1});
@@ -241,10 +222,10 @@ private slots:
         // Ticks come every 100 ms while the window thread is free; the box
         // comes after the wait, without the wait cursor.
         const qint64 expected_ticks = milliseconds / 100;
-        QVERIFY2(ticks >= expected_ticks / 2,
-                 qPrintable(QString("%1 ticks in %2 ms of waiting").arg(ticks).arg(milliseconds)));
-        QCOMPARE(ticks_with_wait_cursor, ticks);
-        QCOMPARE(window.paints - paints_before, ticks);
+        QVERIFY2(painted.ticks >= expected_ticks / 2,
+                 qPrintable(QString("%1 ticks in %2 ms of waiting").arg(painted.ticks).arg(milliseconds)));
+        QCOMPARE(painted.ticks_with_wait_cursor, painted.ticks);
+        QCOMPARE(painted.repainted, painted.ticks);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 };

@@ -20,10 +20,12 @@
 #include "common/fonts.h"
 #include "common/printer.h"
 #include "fake_platform.h"
+#include "painted_while_waiting.h"
 #include "pdf_words.h"
 
 using namespace kestrane;
 using kestrane::testing::fake_platform;
+using kestrane::testing::painted_while_waiting;
 using kestrane::testing::pdf_page;
 using kestrane::testing::pdf_word;
 using kestrane::testing::words_of;
@@ -107,15 +109,6 @@ private:
     }
 
     test_printer& printer_;
-};
-
-// A window that counts how often it is painted.
-class painted_window : public QWidget {
-public:
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
 // The words of a document, in reading order, run together.
@@ -551,24 +544,12 @@ private slots:
     void a_silent_printer_is_given_up_at_the_deadline() {
         QFETCH(bool, while_finding_it);
         (while_finding_it ? printer_state.open_hangs : printer_state.send_hangs) = true;
-        painted_window window;
-        window.resize(200, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        int waits_seen = 0;
-        int waits_with_cursor = 0;
-        QTimer repaint;
-        QObject::connect(&repaint, &QTimer::timeout, &window, [&] {
+        painted_while_waiting painted([this] {
             const std::lock_guard<std::mutex> lock(printer_state.lock);
-            if (printer_state.hung) {
-                ++waits_seen;
-                const QCursor* cursor = QApplication::overrideCursor();
-                waits_with_cursor += cursor != nullptr && cursor->shape() == Qt::WaitCursor ? 1 : 0;
-                window.repaint();
-            }
+            return printer_state.hung;
         });
-        repaint.start(50);
-        const int paints_before = window.paints;
+        QVERIFY(painted.show());
+        painted.start(50);
 
         os->answers = {answer_ok};
         line_printer printer(*os, destinations(), std::chrono::milliseconds(1500));
@@ -581,9 +562,9 @@ private slots:
         QVERIFY2(milliseconds >= 1400 && milliseconds < 5000, qPrintable(QString("%1 ms").arg(milliseconds)));
         QCOMPARE(printer_state.abandoned, 1);
         QVERIFY(!printer_state.hung);
-        QVERIFY2(waits_seen >= 10, qPrintable(QString::number(waits_seen)));
-        QCOMPARE(waits_with_cursor, waits_seen);
-        QCOMPARE(window.paints - paints_before, waits_seen);
+        QVERIFY2(painted.ticks >= 10, qPrintable(QString::number(painted.ticks)));
+        QCOMPARE(painted.ticks_with_wait_cursor, painted.ticks);
+        QCOMPARE(painted.repainted, painted.ticks);
         QCOMPARE(os->boxes.size(), std::size_t{1});
         QCOMPARE(os->boxes[0].prompt, QString("The print server did not answer. Nothing was printed."));
         QVERIFY(printer_state.documents.isEmpty());

@@ -22,8 +22,12 @@
 #include "common/twips.h"
 #include "shell/install_windows.h"
 #include "window_fixture.h"
+#include "x_server.h"
 
 using namespace kestrane;
+using kestrane::testing::drawn_as_expected;
+using kestrane::testing::run;
+using kestrane::testing::x_image;
 
 namespace {
 
@@ -47,15 +51,6 @@ public:
     float measured_width = -1.0F;
 };
 
-QString run(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished()) {
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The window's size in device pixels as the X server has it.
 QSize x_size(WId window) {
     const QString info = run("xwininfo", {"-id", QString::number(window)});
@@ -64,31 +59,6 @@ QSize x_size(WId window) {
         return at < 0 ? -1 : info.mid(at + qstrlen(key)).section('\n', 0, 0).trimmed().toInt();
     };
     return {value("Width:"), value("Height:")};
-}
-
-// What the X server shows of the window, in device pixels.
-QImage x_image(WId window) {
-    QProcess import;
-    import.start("import", {"-window", QString::number(window), "png:-"});
-    if (!import.waitForFinished()) {
-        return {};
-    }
-    return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-}
-
-// Takes the window's picture from the X server until it is as expected or
-// ten seconds have gone; the window may not be drawn yet at first.
-bool drawn_as_expected(WId window, const std::function<bool(const QImage&)>& as_expected) {
-    const QDeadlineTimer deadline(10000);
-    for (;;) {
-        if (as_expected(x_image(window))) {
-            return true;
-        }
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(50);
-    }
 }
 
 // A name property of the window, as xprop gives it after the "=", or empty

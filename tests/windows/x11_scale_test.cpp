@@ -23,8 +23,12 @@
 #include "common/twips.h"
 #include "shell/install_windows.h"
 #include "window_fixture.h"
+#include "x_server.h"
 
 using namespace kestrane;
+using kestrane::testing::drawn_as_expected;
+using kestrane::testing::run;
+using kestrane::testing::x_image;
 
 Q_DECLARE_METATYPE(form_slot program::*)
 
@@ -41,15 +45,6 @@ public:
         return answer_yes;
     }
 };
-
-QString run(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished()) {
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The display's font DPI as the desktop set it: QT_FONT_DPI, else Xft.dpi in
 // the X resources, else 96.
@@ -92,31 +87,6 @@ QRect outer_place(WId window) {
     const QString info = run("xwininfo", {"-id", QString::number(window)});
     return {xwininfo_value(info, "Absolute upper-left X") - left, xwininfo_value(info, "Absolute upper-left Y") - top,
             xwininfo_value(info, "Width") + left + right, xwininfo_value(info, "Height") + top + bottom};
-}
-
-// What the X server shows of the window, in device pixels.
-QImage x_image(WId window) {
-    QProcess import;
-    import.start("import", {"-window", QString::number(window), "png:-"});
-    if (!import.waitForFinished()) {
-        return {};
-    }
-    return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-}
-
-// Takes the window's picture from the X server until it is as expected or
-// ten seconds have gone; the window may not be drawn yet at first.
-bool drawn_as_expected(WId window, const std::function<bool(const QImage&)>& as_expected) {
-    const QDeadlineTimer deadline(10000);
-    for (;;) {
-        if (as_expected(x_image(window))) {
-            return true;
-        }
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(50);
-    }
 }
 
 // A control's place in its window in device pixels: every device pixel that
