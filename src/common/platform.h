@@ -50,6 +50,9 @@ public:
     // The width of a text in the given font, in device pixels (logical width
     // times the device pixel ratio).
     virtual float text_width(const QString& text, const QFont& font) = 0;
+
+    // The system's warning sound, as for a refused entry.
+    virtual void beep() = 0;
 };
 
 }  // namespace kestrane

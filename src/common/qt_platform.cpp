@@ -114,4 +114,6 @@ float qt_platform::text_width(const QString& text, const QFont& font) {
     return static_cast<float>(QFontMetricsF(font).horizontalAdvance(text) * ratio);
 }
 
+void qt_platform::beep() { QApplication::beep(); }
+
 }  // namespace kestrane

@@ -27,6 +27,8 @@ public:
 
     float text_width(const QString& text, const QFont& font) override;
 
+    void beep() override;
+
 private:
     line_printer printer_;
     keyboard_return keyboard_;

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <limits>
 #include <variant>
 
 #include "common/fonts.h"
@@ -174,15 +173,17 @@ void admission_form::build_controls(QWidget* client) {
                 break;
             }
             case kind::text_box: {
-                auto* box = new QLineEdit(client);
-                // No box limits its length; Qt's default cuts at 32,767.
-                box->setMaxLength(std::numeric_limits<int>::max());
+                auto* box = new one_line_box(client);
+                connect(box, &one_line_box::refused, this, &admission_form::refuse_entry);
                 widget = box;
                 break;
             }
-            case kind::multi_line_box:
-                widget = new multi_line_box(client, results_box);
+            case kind::multi_line_box: {
+                auto* box = new multi_line_box(client, results_box);
+                connect(box, &multi_line_box::refused, this, &admission_form::refuse_entry);
+                widget = box;
                 break;
+            }
             case kind::command_button: {
                 auto* button = new QPushButton(control.caption, client);
                 // No default button: Enter and Esc press nothing.
@@ -226,7 +227,7 @@ void admission_form::build_controls(QWidget* client) {
         rule_line->setGeometry(place.left(), place.top(), place.width(), 1);
     }
 
-    const auto find_box = [client](const char* name) { return client->findChild<QLineEdit*>(name); };
+    const auto find_box = [client](const char* name) { return client->findChild<one_line_box*>(name); };
     Text1 = find_box("Text1");
     Text2 = find_box("Text2");
     Text21 = find_box("Text21");
@@ -248,7 +249,7 @@ void admission_form::build_controls(QWidget* client) {
     Command4 = client->findChild<QPushButton*>("Command4");
 
     // The two hidden boxes only receive values, with their hidden labels.
-    for (QLineEdit* hidden : {Text3, Text9}) {
+    for (one_line_box* hidden : {Text3, Text9}) {
         hidden->setVisible(false);
         hidden->setEnabled(false);
         hidden->setReadOnly(true);
@@ -320,6 +321,8 @@ void admission_form::on_load() {
 }
 
 void admission_form::on_unload(std::int16_t& cancel) { confirm_quit(app_, cancel); }
+
+void admission_form::refuse_entry() { app_.os.beep(); }
 
 void admission_form::show_category_list() {
     if (Option1[0]->isChecked()) {

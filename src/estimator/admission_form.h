@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 
 #include "common/form.h"
 #include "common/multi_line_box.h"
+#include "common/one_line_box.h"
 #include "common/program.h"
 #include "estimator/submit_form.h"
 
@@ -41,6 +41,9 @@ private:
     void build_menus(QMenuBar* bar);
     void connect_handlers();
 
+    // An edit that a box refused: the user hears it.
+    void refuse_entry();
+
     void Command1_Click();
     void carry_out(const submit_effect& effect);
     void print_all_menu_Click();
@@ -48,17 +51,17 @@ private:
 
     program& app_;
 
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLineEdit* Text21 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QLineEdit* Text5 = nullptr;
-    QLineEdit* Text6 = nullptr;
-    QLineEdit* Text7 = nullptr;
-    QLineEdit* Text8 = nullptr;
-    QLineEdit* Text12 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text9 = nullptr;
+    one_line_box* Text1 = nullptr;
+    one_line_box* Text2 = nullptr;
+    one_line_box* Text21 = nullptr;
+    one_line_box* Text4 = nullptr;
+    one_line_box* Text5 = nullptr;
+    one_line_box* Text6 = nullptr;
+    one_line_box* Text7 = nullptr;
+    one_line_box* Text8 = nullptr;
+    one_line_box* Text12 = nullptr;
+    one_line_box* Text3 = nullptr;
+    one_line_box* Text9 = nullptr;
     multi_line_box* Text13 = nullptr;
     multi_line_box* Text10 = nullptr;
     QCheckBox* Check1 = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/missing_display.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -31,6 +32,24 @@ QString display_setting(const char* name) {
     return QStringLiteral("%1=%2").arg(QLatin1String(name), qEnvironmentVariable(name));
 }
 
+// The platforms asked for that Qt has no plugin for, from the warnings held
+// back; none when a plugin that was found failed, as it does without a
+// display.
+QStringList unknown_platforms() {
+    static const QRegularExpression not_found(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+    QStringList names;
+    for (const held_message& message : held) {
+        if (message.text.contains(QLatin1String("Could not load the Qt platform plugin"))) {
+            return {};
+        }
+        const QRegularExpressionMatch match = not_found.match(message.text);
+        if (match.hasMatch()) {
+            names << match.captured(1);
+        }
+    }
+    return names;
+}
+
 // What was looked for and why nothing was found, from the environment the
 // platform plugins read.
 QString missing_display_line() {
@@ -43,8 +62,17 @@ QString missing_display_line() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         settings << display_setting("QT_QPA_PLATFORM");
     }
-    const QString found = x11 || wayland ? QStringLiteral("the graphical display could not be opened")
-                                         : QStringLiteral("no graphical display was found");
+    const QStringList unknown = unknown_platforms();
+    QString found;
+    if (unknown.size() == 1) {
+        found = QStringLiteral("the display platform \"%1\" was not found").arg(unknown.front());
+    } else if (!unknown.isEmpty()) {
+        found =
+            QStringLiteral("the display platforms \"%1\" were not found").arg(unknown.join(QStringLiteral("\", \"")));
+    } else {
+        found = x11 || wayland ? QStringLiteral("the graphical display could not be opened")
+                               : QStringLiteral("no graphical display was found");
+    }
     return QStringLiteral("kestrane: %1 (%2); Kestrane needs an X11 or Wayland display to run.\n")
         .arg(found, settings.join(QStringLiteral(", ")));
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -88,6 +89,13 @@ const std::pair<const char*, QString profile_entry::*> profile_boxes[] = {
     {"Text4", &profile_entry::Text4}, {"Text5", &profile_entry::Text5}, {"Text6", &profile_entry::Text6},
     {"Text7", &profile_entry::Text7}, {"Text8", &profile_entry::Text8}, {"Text12", &profile_entry::Text12},
 };
+
+// The most characters a box takes from the user.
+constexpr int limit = 100000;
+
+// A text of that many characters: the digit and blanks in turn, which lay out
+// quickly in the multi-line boxes too.
+QString entry_of(int length, QChar digit) { return QString(digit).append(' ').repeated(length / 2 + 1).left(length); }
 
 print_call line(const QString& text) { return {print_call::kind::line, text}; }
 print_call empty_line() { return {print_call::kind::empty_line, {}}; }
@@ -243,23 +251,23 @@ private slots:
         };
         // Places in pixels: the twips of the definition divided by 15.
         row("Label1", "QLabel", {8, 36, 41, 17}, "Class ", "Arial", 11.25, true);
-        row("Text1", "QLineEdit", {112, 36, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text2", "QLineEdit", {208, 36, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text21", "QLineEdit", {312, 36, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text4", "QLineEdit", {112, 76, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text5", "QLineEdit", {208, 76, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text6", "QLineEdit", {112, 121, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text7", "QLineEdit", {208, 121, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text8", "QLineEdit", {312, 121, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text12", "QLineEdit", {208, 160, 33, 19}, "", "MS Sans Serif", 8.25, false);
-        row("Text3", "QLineEdit", {544, 8, 33, 19}, "", "MS Sans Serif", 8.25, false, false);
+        row("Text1", "kestrane::one_line_box", {112, 36, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text2", "kestrane::one_line_box", {208, 36, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text21", "kestrane::one_line_box", {312, 36, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text4", "kestrane::one_line_box", {112, 76, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text5", "kestrane::one_line_box", {208, 76, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text6", "kestrane::one_line_box", {112, 121, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text7", "kestrane::one_line_box", {208, 121, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text8", "kestrane::one_line_box", {312, 121, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text12", "kestrane::one_line_box", {208, 160, 33, 19}, "", "MS Sans Serif", 8.25, false);
+        row("Text3", "kestrane::one_line_box", {544, 8, 33, 19}, "", "MS Sans Serif", 8.25, false, false);
         row("Label2", "QLabel", {171, 36, 38, 17}, "Size*", "Arial", 9.75, false);
         row("Label3", "QLabel", {512, 8, 49, 19}, "CRS", "Arial", 9.75, true, false);
         row("Command1", "QPushButton", {360, 160, 88, 27}, "Submit Form", "MS Sans Serif", 8.25, true);
         row("Label4", "QLabel", {8, 76, 41, 17}, "SAT", "Arial", 11.25, true);
         row("Label5", "QLabel", {160, 76, 41, 17}, "Verbal", "Arial", 9.75, false);
         row("Label6", "QLabel", {8, 121, 57, 19}, "SAT II*", "Arial", 11.25, true);
-        row("Text9", "QLineEdit", {544, 32, 33, 19}, "", "MS Sans Serif", 8.25, false, false);
+        row("Text9", "kestrane::one_line_box", {544, 32, 33, 19}, "", "MS Sans Serif", 8.25, false, false);
         row("Label9", "QLabel", {520, 32, 33, 19}, "AI", "Arial", 9.75, true, false);
         // 153 pixels by the definition, widened to its caption of 153.2.
         row("Label12", "QLabel", {8, 165, 154, 19}, "Extracurricular Rank*", "Arial", 11.25, true);
@@ -822,6 +830,146 @@ private slots:
             QCOMPARE(item(name)->isEnabled(), available.contains(name));
         }
         QVERIFY(box(name)->text() == entered);
+    }
+
+    void an_entry_past_the_limit_is_refused_whole_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("selected");  // all of it, which a paste replaces
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("taken");
+        const QString kept = "kept";
+        for (const char* way : {"Ctrl+V", "Shift+Insert", "menu Paste", "drop"}) {
+            for (const char* name : editable_boxes) {
+                QTest::addRow("%s %s one past the limit", name, way)
+                    << name << way << kept << false << entry_of(limit - 3, '9') << false;
+            }
+            for (const char* name : {"Text1", "Text13"}) {
+                QTest::addRow("%s %s up to the limit", name, way)
+                    << name << way << kept << false << entry_of(limit - 4, '9') << true;
+            }
+        }
+        for (const char* name : editable_boxes) {
+            QTest::addRow("%s typing into a full box", name)
+                << name << "typing" << entry_of(limit, '1') << false << "9" << false;
+        }
+        for (const char* name : {"Text1", "Text13"}) {
+            QTest::addRow("%s typing the last character", name)
+                << name << "typing" << entry_of(limit - 1, '1') << false << "9" << true;
+            QTest::addRow("%s Ctrl+V over a selection up to the limit", name)
+                << name << "Ctrl+V" << kept << true << entry_of(limit, '9') << true;
+            QTest::addRow("%s Ctrl+V over a selection one past the limit", name)
+                << name << "Ctrl+V" << kept << true << entry_of(limit + 1, '9') << false;
+            QTest::addRow("%s Ctrl+V of a million characters", name)
+                << name << "Ctrl+V" << kept << false << entry_of(1000000, '9') << false;
+        }
+        // In a multi-line box a line break counts one, CR LF as well: each
+        // line here is five characters.
+        const QString lines = QString("9999\r\n").repeated((limit - 5) / 5);
+        QTest::newRow("Text13 Ctrl+V of lines up to the limit") << "Text13"
+                                                                << "Ctrl+V" << kept << false << lines + "9" << true;
+        QTest::newRow("Text13 Ctrl+V of lines one past the limit")
+            << "Text13"
+            << "Ctrl+V" << kept << false << lines + "99" << false;
+        for (const char* name : {"Text13", "Text10"}) {
+            QTest::addRow("%s Enter in a full box", name) << name << "Enter" << entry_of(limit, '1') << false << "\r\n"
+                                                          << false;
+            QTest::addRow("%s Enter up to the limit", name)
+                << name << "Enter" << entry_of(limit - 1, '1') << false << "\r\n"
+                << true;
+        }
+    }
+
+    // Every box takes up to 100,000 characters. An edit that would leave more
+    // is refused whole, however it comes: nothing changes in the box, not
+    // even its undo steps, and the user hears a beep.
+    void an_entry_past_the_limit_is_refused_whole() {
+        QFETCH(QString, name);
+        QFETCH(QString, way);
+        QFETCH(QString, before);
+        QFETCH(bool, selected);
+        QFETCH(QString, entered);
+        QFETCH(bool, taken);
+        QWidget* target = window->findChild<QWidget*>(name);
+        QVERIFY(target != nullptr);
+        auto* line_box = qobject_cast<QLineEdit*>(target);
+        auto* multi = qobject_cast<multi_line_box*>(target);
+        set_box_text(target, before);
+        if (selected) {
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        }
+        target->setFocus();
+        const auto undo_available = [&] {
+            return line_box != nullptr ? line_box->isUndoAvailable() : multi->document()->isUndoAvailable();
+        };
+        QVERIFY(!undo_available());
+        QSignalSpy changes(target, line_box != nullptr ? SIGNAL(textChanged(QString)) : SIGNAL(textChanged()));
+
+        if (way == "typing") {
+            QTest::keyClicks(target, entered);
+        } else if (way == "Enter") {
+            QTest::keyClick(target, Qt::Key_Return);
+        } else if (way == "drop") {
+            // Dropped below and right of the text, which goes at its end.
+            QMimeData dropped;
+            dropped.setText(entered);
+            QWidget* area = multi != nullptr ? multi->viewport() : target;
+            const QPoint spot(area->width() - 3, area->height() - 3);
+            QDragEnterEvent enter(spot, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(area, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(spot, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(area, &drop);
+            QCOMPARE(drop.isAccepted(), taken);
+        } else {
+            QGuiApplication::clipboard()->setText(entered);
+            if (way == "Ctrl+V") {
+                QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            } else if (way == "Shift+Insert") {
+                QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+            } else {
+                QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+                QCoreApplication::sendEvent(target, &request);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu != nullptr);
+                const QList<QAction*> items = menu->actions();
+                const auto paste = std::find_if(items.begin(), items.end(),
+                                                [](const QAction* item) { return item->text().startsWith("&Paste"); });
+                QVERIFY(paste != items.end());
+                QVERIFY((*paste)->isEnabled());
+                (*paste)->trigger();
+                menu->close();
+            }
+        }
+
+        const QString expected = !taken ? before : selected ? entered : before + entered;
+        QCOMPARE(box_text(target).size(), expected.size());
+        QVERIFY(box_text(target) == expected);
+        QCOMPARE(os->beeps, taken ? 0 : 1);
+        QCOMPARE(changes.isEmpty(), !taken);
+        QCOMPARE(undo_available(), taken);
+        QVERIFY(target->hasFocus());
+    }
+
+    void the_program_writes_past_the_limit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Text12") << "Text12";
+        QTest::newRow("Text13") << "Text13";
+    }
+
+    // The limit is the user's: what the program writes stays whole.
+    void the_program_writes_past_the_limit() {
+        QFETCH(QString, name);
+        QWidget* target = window->findChild<QWidget*>(name);
+        const QString written = entry_of(limit * 2, '5');
+        if (auto* line_box = qobject_cast<QLineEdit*>(target)) {
+            line_box->setText(written);
+        } else {
+            qobject_cast<multi_line_box*>(target)->set_text(written);
+        }
+        QVERIFY(box_text(target) == written);
+        QCOMPARE(os->beeps, 0);
     }
 
     // CR LF shows as a line break and reads back as CR LF, also for lines the

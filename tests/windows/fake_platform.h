@@ -54,6 +54,8 @@ public:
         return width;
     }
 
+    void beep() override { ++beeps; }
+
     // Answers for the next boxes, in order (answer_ok, answer_yes, answer_no).
     std::deque<int> answers;
     std::vector<recorded_box> boxes;
@@ -63,6 +65,7 @@ public:
     std::vector<print_call> printed;
     twips_size screen{15360.0F, 11520.0F};  // 1024 x 768 pixels
     int end_program_calls = 0;
+    int beeps = 0;
 
     float width = 59.0F;
     struct measurement {

@@ -48,6 +48,20 @@ expect_refusal "a Wayland display and no Wayland support" \
 expect_refusal "an X11 platform asked for" \
   "kestrane: no graphical display was found (DISPLAY is not set, QT_QPA_PLATFORM=xcb); $needs" \
   QT_QPA_PLATFORM=xcb
+# A platform that Qt has no plugin for is named, whatever the display.
+expect_refusal "a platform that does not exist" \
+  "kestrane: the display platform \"nosuch\" was not found (DISPLAY=:$free_display, QT_QPA_PLATFORM=nosuch); $needs" \
+  DISPLAY=":$free_display" QT_QPA_PLATFORM=nosuch
+expect_refusal "a platform that does not exist, without a display" \
+  "kestrane: the display platform \"nosuch\" was not found (DISPLAY is not set, QT_QPA_PLATFORM=nosuch); $needs" \
+  QT_QPA_PLATFORM=nosuch
+expect_refusal "two platforms that do not exist" \
+  "kestrane: the display platforms \"nosuch\", \"alsonot\" were not found (DISPLAY is not set, QT_QPA_PLATFORM=nosuch;alsonot); $needs" \
+  "QT_QPA_PLATFORM=nosuch;alsonot"
+# When a platform that exists is also asked for, the missing display is why.
+expect_refusal "a platform that does not exist, then X11" \
+  "kestrane: no graphical display was found (DISPLAY is not set, QT_QPA_PLATFORM=nosuch;xcb); $needs" \
+  "QT_QPA_PLATFORM=nosuch;xcb"
 
 # Offscreen needs no display: the splash window draws its captions (its
 # Comic Sans MS stand-in is then mapped) and the program goes on running.

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -85,6 +86,25 @@ public:
 private:
     QProcess xclip_;
 };
+
+// Pastes into a box with Ctrl+V, Shift+Insert or a middle click right of the
+// text on its first line, where the caret goes.
+void paste_into(QWidget* box, const QString& way) {
+    box->setFocus();
+    if (way == "Ctrl+V") {
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == "Shift+Insert") {
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+        auto* multi = qobject_cast<QPlainTextEdit*>(box);
+        QWidget* target = multi != nullptr ? multi->viewport() : box;
+        QTest::mouseClick(target, Qt::MiddleButton, {}, QPoint(target->width() - 4, 6));
+    }
+}
+
+QClipboard::Mode pasted_from(const QString& way) {
+    return way == "middle click" ? QClipboard::Selection : QClipboard::Clipboard;
+}
 
 // Moves the real mouse to a point on the screen and clicks there. A move
 // with --sync to where the pointer already is would wait for a motion that
@@ -506,27 +526,14 @@ private slots:
         }
         admission_form* window = open_main_window();
         QVERIFY(window != nullptr);
-        const QClipboard::Mode mode = way == "middle click" ? QClipboard::Selection : QClipboard::Clipboard;
-        const auto paste_into = [&way](QWidget* box) {
-            box->setFocus();
-            if (way == "Ctrl+V") {
-                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            } else if (way == "Shift+Insert") {
-                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-            } else {
-                // Right of the text on its first line, where the caret goes.
-                auto* multi = qobject_cast<QPlainTextEdit*>(box);
-                QWidget* target = multi != nullptr ? multi->viewport() : box;
-                QTest::mouseClick(target, Qt::MiddleButton, {}, QPoint(target->width() - 4, 6));
-            }
-        };
+        const QClipboard::Mode mode = pasted_from(way);
         // Qt gives up the selection if it holds it.
         QGuiApplication::clipboard()->clear(mode);
         QTRY_VERIFY(!selection_owned(mode));
         for (const char* name : editable_boxes) {
             QWidget* box = window->findChild<QWidget*>(name);
             set_box_text(box, "kept");
-            paste_into(box);
+            paste_into(box, way);
             QVERIFY2(box_text(box) == "kept", name);
         }
 
@@ -535,8 +542,46 @@ private slots:
         for (const char* name : editable_boxes) {
             QWidget* box = window->findChild<QWidget*>(name);
             set_box_text(box, "kept");
-            paste_into(box);
+            paste_into(box, way);
             QVERIFY2(box_text(box) == "kept9", qPrintable(QString("%1: %2").arg(name, box_text(box))));
+        }
+    }
+
+    void a_paste_past_the_limit_is_refused_data() { pasting_data(); }
+
+    // A box takes up to 100,000 characters: another program's text one
+    // character too long for a box holding "kept" is refused whole in every
+    // box, and one character shorter is pasted whole.
+    void a_paste_past_the_limit_is_refused() {
+        QFETCH(QString, way);
+        if (QStandardPaths::findExecutable("xclip").isEmpty()) {
+            QSKIP("needs xclip");
+        }
+        admission_form* window = open_main_window();
+        QVERIFY(window != nullptr);
+        const QClipboard::Mode mode = pasted_from(way);
+        constexpr int limit = 100000;
+        const QByteArray digits = QByteArray("9 ").repeated(limit / 2);
+        {
+            const offer_from_another_program offer(mode, digits.left(limit - 3));
+            QTRY_COMPARE(QGuiApplication::clipboard()->text(mode).size(), limit - 3);
+            for (const char* name : editable_boxes) {
+                QWidget* box = window->findChild<QWidget*>(name);
+                set_box_text(box, "kept");
+                QSignalSpy refusals(box, SIGNAL(refused()));
+                paste_into(box, way);
+                QVERIFY2(box_text(box) == "kept", name);
+                QCOMPARE(refusals.size(), 1);
+            }
+        }
+        const offer_from_another_program offer(mode, digits.left(limit - 4));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(mode).size(), limit - 4);
+        for (const char* name : {"Text1", "Text13"}) {
+            QWidget* box = window->findChild<QWidget*>(name);
+            set_box_text(box, "kept");
+            paste_into(box, way);
+            QCOMPARE(box_text(box).size(), limit);
+            QVERIFY2(box_text(box) == "kept" + QString::fromLatin1(digits.left(limit - 4)), name);
         }
     }
 
