@@ -103,6 +103,8 @@ worker_thread::outcome worker_thread::finish(const QDeadlineTimer& deadline) {
     }
     QTimer late;
     late.setSingleShot(true);
+    // A coarse timer may fire 5% early.
+    late.setTimerType(Qt::PreciseTimer);
     QObject::connect(&late, &QTimer::timeout, &loop, [&loop] { loop.exit(deadline_came); });
     if (!deadline.isForever()) {
         late.start(std::chrono::milliseconds(deadline.remainingTime()));
