@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTextLayout>
 #include <utility>
@@ -47,7 +48,7 @@ line_printer::line_printer(platform& messages, destination_factory make_destinat
 line_printer::~line_printer() = default;
 
 void line_printer::print_line(const QString& text) {
-    if (!open_document()) {
+    if (asking_ || !open_document()) {
         return;
     }
     static const QRegularExpression line_break(QStringLiteral("\r\n|\r|\n"));
@@ -60,13 +61,13 @@ void line_printer::print_line(const QString& text) {
 }
 
 void line_printer::print_empty_line() {
-    if (open_document()) {
+    if (!asking_ && open_document()) {
         put_row(QString());
     }
 }
 
 void line_printer::EndDoc() {
-    if (std::exchange(job_, job::none) != job::open) {
+    if (asking_ || std::exchange(job_, job::none) != job::open) {
         return;
     }
     QString failure = unmade;
@@ -126,6 +127,10 @@ QString line_printer::ask(const std::function<QString(print_destination&)>& step
     // stops waiting.
     const auto answer = std::make_shared<QString>();
     const busy_cursor busy;
+    // What reaches the window thread meanwhile (a screen reader can press a
+    // menu item) prints nothing.
+    asking_ = true;
+    const auto asked = qScopeGuard([this] { asking_ = false; });
     const worker_thread::outcome outcome =
         worker_->run([answer, destination = destination_, step] { *answer = step(*destination); }, deadline_);
     if (outcome == worker_thread::outcome::returned) {

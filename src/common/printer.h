@@ -52,7 +52,8 @@ using destination_factory = std::function<std::unique_ptr<print_destination>()>;
 // the document cannot be made or sent, the user is told once, by a message
 // that names the reason, and the rest of that job's calls do nothing; the
 // next job tries afresh. When the program begins to end meanwhile, the job is
-// given up without a message.
+// given up without a message. Calls that come while the printer is asked do
+// nothing.
 class line_printer {
 public:
     static constexpr std::chrono::milliseconds default_conversation_limit{15000};
@@ -96,6 +97,8 @@ private:
     std::chrono::milliseconds conversation_limit_;
     job job_ = job::none;
     bool program_ending_ = false;
+    // The printer is being asked: the window thread waits for it.
+    bool asking_ = false;
     std::shared_ptr<print_destination> destination_;
     std::unique_ptr<worker_thread> worker_;
     QDeadlineTimer deadline_;

@@ -575,6 +575,33 @@ private slots:
         QCOMPARE(printer_state.documents.size(), 1);
         QCOMPARE(os->boxes.size(), std::size_t{1});
     }
+
+    // A print that reaches the window thread while the printer is asked, as
+    // a screen reader may press a menu item, prints nothing and leaves the
+    // job under way as it was.
+    void printing_while_the_printer_is_asked_does_nothing() {
+        printer_state.open_hangs = true;
+        line_printer printer(*os, destinations(), std::chrono::milliseconds(1000));
+        int tries = 0;
+        QTimer meanwhile;
+        QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+            ++tries;
+            printer.print_line("Another job");
+            printer.print_empty_line();
+            printer.EndDoc();
+        });
+        meanwhile.start(100);
+        os->answers = {answer_ok};
+        printer.print_line("Primary Schools");
+        meanwhile.stop();
+        printer.EndDoc();
+
+        QVERIFY(tries >= 3);
+        QCOMPARE(printer_state.made, 1);
+        QCOMPARE(printer_state.abandoned, 1);
+        QCOMPARE(os->boxes.size(), std::size_t{1});
+        QCOMPARE(os->boxes[0].prompt, QString("The print server did not answer. Nothing was printed."));
+    }
 };
 
 QTEST_MAIN(printing_test)
