@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -309,6 +310,10 @@ private slots:
         QTest::newRow("LPDEST names a printer that is not there, PRINTER one that is")
             << "LPDEST=kestrane_gone/draft"
             << "The printer \"kestrane_gone/draft\" that LPDEST names does not exist. Nothing was printed.";
+        QTest::newRow("the user's printer settings name a printer that is not there")
+            << "lpoptions"
+            << "The default printer could not be found: ~/.cups/lpoptions file names default destination that does "
+               "not exist. Nothing was printed.";
         QTest::newRow("the server does not answer") << "stopped"
                                                     << "The print server did not answer. Nothing was printed.";
         QTest::newRow("no server at all") << "gone"
@@ -327,10 +332,18 @@ private slots:
         } else if (situation == "no default") {
             QVERIFY(server->remove_default());
         }
-        const auto unset_printer = qScopeGuard([] {
+        const QString user_settings = server->path("home/.cups/lpoptions");
+        const auto unset_printer = qScopeGuard([&user_settings] {
             qunsetenv("PRINTER");
             qunsetenv("LPDEST");
+            QFile::remove(user_settings);
         });
+        if (situation == "lpoptions") {
+            QVERIFY(QDir().mkpath(QFileInfo(user_settings).path()));
+            QFile settings(user_settings);
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("Default kestrane_gone\n");
+        }
         if (situation.startsWith("PRINTER=") || situation.startsWith("LPDEST=")) {
             qputenv(qPrintable(situation.section('=', 0, 0)), situation.section('=', 1).toUtf8());
             if (situation.startsWith("LPDEST=")) {
