@@ -106,9 +106,7 @@ worker_thread::outcome worker_thread::finish(const QDeadlineTimer& deadline) {
     // A coarse timer may fire 5% early.
     late.setTimerType(Qt::PreciseTimer);
     QObject::connect(&late, &QTimer::timeout, &loop, [&loop] { loop.exit(deadline_came); });
-    if (!deadline.isForever()) {
-        late.start(std::chrono::milliseconds(deadline.remainingTime()));
-    }
+    late.start(std::chrono::milliseconds(deadline.remainingTime()));
     // Timers, painting and the window system's other events go on; what the
     // user types or clicks waits until the loop ends, as does a request to
     // close a window.
@@ -125,12 +123,8 @@ worker_thread::outcome worker_thread::finish(const QDeadlineTimer& deadline) {
 
 bool worker_thread::wait_idle(const QDeadlineTimer& deadline) {
     std::unique_lock<std::mutex> lock(state_->lock);
-    const auto idle = [this] { return !state_->busy; };
-    if (deadline.isForever()) {
-        state_->changed.wait(lock, idle);
-        return true;
-    }
-    return state_->changed.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()), idle);
+    return state_->changed.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()),
+                                    [this] { return !state_->busy; });
 }
 
 void worker_thread::detach() {

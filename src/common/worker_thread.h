@@ -27,7 +27,7 @@ public:
     };
 
     // Runs call on the thread and waits for it. Call only when no call is
-    // under way.
+    // under way. Deadlines here are finite.
     outcome run(std::function<void()> call, const QDeadlineTimer& deadline);
     // Waits in the same way for the call under way, if any.
     outcome finish(const QDeadlineTimer& deadline);

@@ -155,12 +155,12 @@ class printing_test : public QObject {
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<fake_platform> os;
-    test_printer printer_state;
+    std::unique_ptr<test_printer> printer_state;
 
     destination_factory destinations() {
         return [this] {
-            ++printer_state.made;
-            return std::make_unique<test_destination>(printer_state);
+            ++printer_state->made;
+            return std::make_unique<test_destination>(*printer_state);
         };
     }
 
@@ -201,7 +201,7 @@ class printing_test : public QObject {
         line_printer printer(*os, destinations());
         printer.print_line("first\r\nsecond");
         printer.EndDoc();
-        const QList<pdf_page> pages = words_of(printer_state.documents.back());
+        const QList<pdf_page> pages = words_of(printer_state->documents.back());
         if (pages.size() != 1 || pages[0].words.size() != 2) {
             return {};
         }
@@ -211,9 +211,9 @@ class printing_test : public QObject {
     // Makes the test printer's paper hold 71 lines and half a line more.
     line_places paper_of_71_lines() {
         const line_places places = measure_lines();
-        const QMarginsF margins = printer_state.page.margins(QPageLayout::Point);
+        const QMarginsF margins = printer_state->page.margins(QPageLayout::Point);
         const double height = margins.top() + 71.5 * places.pitch + margins.bottom();
-        printer_state.page.setPageSize(QPageSize(QSizeF(210.0, height * 25.4 / 72.0), QPageSize::Millimeter));
+        printer_state->page.setPageSize(QPageSize(QSizeF(210.0, height * 25.4 / 72.0), QPageSize::Millimeter));
         return places;
     }
 
@@ -229,14 +229,8 @@ private slots:
         folder = std::make_unique<QTemporaryDir>();
         QVERIFY(folder->isValid());
         os = std::make_unique<fake_platform>();
-        printer_state.page = test_printer{}.page;
-        printer_state.open_failure.clear();
-        printer_state.send_failure.clear();
-        printer_state.made = printer_state.sent = printer_state.asked_without_wait_cursor = 0;
-        printer_state.documents.clear();
-        printer_state.open_hangs = printer_state.send_hangs = false;
-        printer_state.abandoned = 0;
-        printer_state.folder = folder->path();
+        printer_state = std::make_unique<test_printer>();
+        printer_state->folder = folder->path();
     }
 
     void cleanup() { QVERIFY(QApplication::overrideCursor() == nullptr); }
@@ -257,8 +251,8 @@ private slots:
         printer.print_line(rule);
         printer.EndDoc();
 
-        QCOMPARE(printer_state.documents.size(), 1);
-        const QList<QStringList> pages = pages_of(printer_state.documents[0]);
+        QCOMPARE(printer_state->documents.size(), 1);
+        const QList<QStringList> pages = pages_of(printer_state->documents[0]);
         QCOMPARE(pages.size(), 1);
         const QStringList expected = {"Primary Schools",
                                       "",
@@ -275,14 +269,14 @@ private slots:
         QCOMPARE(pages[0], expected);
         QVERIFY(os->boxes.empty());
         // The printer was asked under the wait cursor, and it went after.
-        QCOMPARE(printer_state.asked_without_wait_cursor, 0);
+        QCOMPARE(printer_state->asked_without_wait_cursor, 0);
     }
 
     void every_line_break_starts_a_line() {
         line_printer printer(*os, destinations());
         printer.print_line("one\ntwo\rthree\r\n\r\nfive");
         printer.EndDoc();
-        QCOMPARE(pages_of(printer_state.documents[0]), (QList<QStringList>{{"one", "two", "three", "", "five"}}));
+        QCOMPARE(pages_of(printer_state->documents[0]), (QList<QStringList>{{"one", "two", "three", "", "five"}}));
     }
 
     // Lines past the end of a page go on the next, in order.
@@ -295,7 +289,7 @@ private slots:
         printer.print_line(text);
         printer.EndDoc();
 
-        const QList<QStringList> pages = pages_of(printer_state.documents[0]);
+        const QList<QStringList> pages = pages_of(printer_state->documents[0]);
         QVERIFY(pages.size() >= 2);
         QStringList lines;
         for (const QStringList& page : pages) {
@@ -313,15 +307,15 @@ private slots:
     void each_job_is_a_document_of_its_own() {
         line_printer printer(*os, destinations());
         printer.EndDoc();
-        QCOMPARE(printer_state.made, 0);
+        QCOMPARE(printer_state->made, 0);
         for (int job = 0; job < 2; ++job) {
             printer.print_line("Same text");
             printer.EndDoc();
         }
-        QCOMPARE(printer_state.made, 2);
-        QCOMPARE(printer_state.documents.size(), 2);
-        QCOMPARE(pages_of(printer_state.documents[0]), (QList<QStringList>{{"Same text"}}));
-        QCOMPARE(pages_of(printer_state.documents[1]), (QList<QStringList>{{"Same text"}}));
+        QCOMPARE(printer_state->made, 2);
+        QCOMPARE(printer_state->documents.size(), 2);
+        QCOMPARE(pages_of(printer_state->documents[0]), (QList<QStringList>{{"Same text"}}));
+        QCOMPARE(pages_of(printer_state->documents[1]), (QList<QStringList>{{"Same text"}}));
     }
 
     void a_line_wider_than_the_page_continues_on_the_next_data() {
@@ -349,7 +343,7 @@ private slots:
         }
         printer.EndDoc();
 
-        const QList<pdf_page> pages = words_of(printer_state.documents[0]);
+        const QList<pdf_page> pages = words_of(printer_state->documents[0]);
         QCOMPARE(pages.size(), 1);
         QCOMPARE(all_text(pages), without_blanks(texts.join(QString())));
         QStringList printed_words;
@@ -374,7 +368,7 @@ private slots:
         printer.print_line(long_line());
         printer.EndDoc();
 
-        const QList<pdf_page> pages = words_of(printer_state.documents.back());
+        const QList<pdf_page> pages = words_of(printer_state->documents.back());
         QCOMPARE(pages.size(), 2);
         QCOMPARE(line_tops(pages[0]).size(), 71);
         QVERIFY(qAbs(line_tops(pages[1]).front() - places.top) < 0.5);
@@ -411,7 +405,7 @@ private slots:
         }
         printer.EndDoc();
 
-        const QList<pdf_page> pages = words_of(printer_state.documents.back());
+        const QList<pdf_page> pages = words_of(printer_state->documents.back());
         QCOMPARE(pages.size(), 2);
         QCOMPARE(line_tops(pages[0]).size(), 70);
         QCOMPARE(pages[1].words.size(), 2);
@@ -443,7 +437,7 @@ private slots:
         }
         printer.EndDoc();
 
-        const QList<pdf_page> pages = words_of(printer_state.documents.back());
+        const QList<pdf_page> pages = words_of(printer_state->documents.back());
         QCOMPARE(pages.size(), 1);
         QCOMPARE(line_tops(pages[0]).size(), lines);
     }
@@ -473,8 +467,8 @@ private slots:
         QFETCH(QString, send_failure);
         QFETCH(QString, prompt);
         QFETCH(int, sent_per_job);
-        printer_state.open_failure = open_failure;
-        printer_state.send_failure = send_failure;
+        printer_state->open_failure = open_failure;
+        printer_state->send_failure = send_failure;
         int boxes_under_wait_cursor = 0;
         os->while_box_open = [&boxes_under_wait_cursor](const auto&) {
             boxes_under_wait_cursor += QApplication::overrideCursor() != nullptr ? 1 : 0;
@@ -486,21 +480,29 @@ private slots:
             printer.print_empty_line();
             printer.print_line("a\r\nb");
             printer.EndDoc();
-            QCOMPARE(printer_state.made, job);
-            QCOMPARE(printer_state.sent, job * sent_per_job);
+            QCOMPARE(printer_state->made, job);
+            QCOMPARE(printer_state->sent, job * sent_per_job);
             QCOMPARE(os->boxes.size(), static_cast<std::size_t>(job));
             QCOMPARE(os->boxes.back().prompt, prompt);
             QCOMPARE(os->boxes.back().title, QString("Printing failed"));
             QCOMPARE(os->boxes.back().style, style_ok);
         }
         QCOMPARE(boxes_under_wait_cursor, 0);
-        QCOMPARE(printer_state.asked_without_wait_cursor, 0);
-        QVERIFY(printer_state.documents.isEmpty());
+        QCOMPARE(printer_state->asked_without_wait_cursor, 0);
+        QVERIFY(printer_state->documents.isEmpty());
+    }
+
+    void the_document_never_touches_the_disk_data() {
+        QTest::addColumn<bool>("folder_is_a_file");
+        // No file can go in it, even for root.
+        QTest::newRow("a file where the temporary folder should be") << true;
+        QTest::newRow("an empty temporary folder") << false;
     }
 
     // The document is made in memory: a temporary folder where no file can
     // go changes nothing, and nothing is written there.
     void the_document_never_touches_the_disk() {
+        QFETCH(bool, folder_is_a_file);
         const bool had_temporary_folder = qEnvironmentVariableIsSet("TMPDIR");
         const QByteArray temporary_folder = qgetenv("TMPDIR");
         const auto restore_temporary_folder = qScopeGuard([&] {
@@ -510,25 +512,25 @@ private slots:
                 qunsetenv("TMPDIR");
             }
         });
-        QTemporaryDir empty_folder;
-        QVERIFY(empty_folder.isValid());
-        for (const QString& folder_name : {QString(folder->filePath("not a folder")), empty_folder.path()}) {
-            if (folder_name == folder->filePath("not a folder")) {
-                // A file where the folder should be: no file can go in it,
-                // even for root.
-                QFile not_a_folder(folder_name);
-                QVERIFY(not_a_folder.open(QIODevice::WriteOnly));
-            }
-            qputenv("TMPDIR", folder_name.toUtf8());
-            line_printer printer(*os, destinations());
-            printer.print_line("Primary Schools");
-            printer.EndDoc();
-            QVERIFY(os->boxes.empty());
-            QCOMPARE(pages_of(printer_state.documents.back()), (QList<QStringList>{{"Primary Schools"}}));
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        QString folder_name = temporary.path();
+        if (folder_is_a_file) {
+            folder_name = temporary.filePath("not a folder");
+            QFile not_a_folder(folder_name);
+            QVERIFY(not_a_folder.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(printer_state.documents.size(), 2);
-        QCOMPARE(QDir(empty_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList());
+        qputenv("TMPDIR", folder_name.toUtf8());
+
+        line_printer printer(*os, destinations());
+        printer.print_line("Primary Schools");
+        printer.EndDoc();
+
+        QVERIFY(os->boxes.empty());
+        QCOMPARE(printer_state->documents.size(), 1);
+        QCOMPARE(pages_of(printer_state->documents[0]), (QList<QStringList>{{"Primary Schools"}}));
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 folder_is_a_file ? QStringList{"not a folder"} : QStringList());
     }
 
     void a_silent_printer_is_given_up_at_the_deadline_data() {
@@ -543,10 +545,10 @@ private slots:
     // again.
     void a_silent_printer_is_given_up_at_the_deadline() {
         QFETCH(bool, while_finding_it);
-        (while_finding_it ? printer_state.open_hangs : printer_state.send_hangs) = true;
+        (while_finding_it ? printer_state->open_hangs : printer_state->send_hangs) = true;
         painted_while_waiting painted([this] {
-            const std::lock_guard<std::mutex> lock(printer_state.lock);
-            return printer_state.hung;
+            const std::lock_guard<std::mutex> lock(printer_state->lock);
+            return printer_state->hung;
         });
         QVERIFY(painted.show());
         painted.start(50);
@@ -560,19 +562,19 @@ private slots:
         const qint64 milliseconds = waited.elapsed();
 
         QVERIFY2(milliseconds >= 1400 && milliseconds < 5000, qPrintable(QString("%1 ms").arg(milliseconds)));
-        QCOMPARE(printer_state.abandoned, 1);
-        QVERIFY(!printer_state.hung);
+        QCOMPARE(printer_state->abandoned, 1);
+        QVERIFY(!printer_state->hung);
         QVERIFY2(painted.ticks >= 10, qPrintable(QString::number(painted.ticks)));
         QCOMPARE(painted.ticks_with_wait_cursor, painted.ticks);
         QCOMPARE(painted.repainted, painted.ticks);
         QCOMPARE(os->boxes.size(), std::size_t{1});
         QCOMPARE(os->boxes[0].prompt, QString("The print server did not answer. Nothing was printed."));
-        QVERIFY(printer_state.documents.isEmpty());
+        QVERIFY(printer_state->documents.isEmpty());
 
-        printer_state.open_hangs = printer_state.send_hangs = false;
+        printer_state->open_hangs = printer_state->send_hangs = false;
         printer.print_line("Primary Schools");
         printer.EndDoc();
-        QCOMPARE(printer_state.documents.size(), 1);
+        QCOMPARE(printer_state->documents.size(), 1);
         QCOMPARE(os->boxes.size(), std::size_t{1});
     }
 
@@ -580,7 +582,7 @@ private slots:
     // a screen reader may press a menu item, prints nothing and leaves the
     // job under way as it was.
     void printing_while_the_printer_is_asked_does_nothing() {
-        printer_state.open_hangs = true;
+        printer_state->open_hangs = true;
         line_printer printer(*os, destinations(), std::chrono::milliseconds(1000));
         int tries = 0;
         QTimer meanwhile;
@@ -597,8 +599,8 @@ private slots:
         printer.EndDoc();
 
         QVERIFY(tries >= 3);
-        QCOMPARE(printer_state.made, 1);
-        QCOMPARE(printer_state.abandoned, 1);
+        QCOMPARE(printer_state->made, 1);
+        QCOMPARE(printer_state->abandoned, 1);
         QCOMPARE(os->boxes.size(), std::size_t{1});
         QCOMPARE(os->boxes[0].prompt, QString("The print server did not answer. Nothing was printed."));
     }
